@@ -1,0 +1,27 @@
+// Benchmark and developer-probe program. Each bench/*.cpp registers its
+// subcommands and fixed workloads with a static Registrar; main dispatches.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace OrvexBench {
+
+using Args = std::vector<std::string>;
+
+// A subcommand: `orvex_bench NAME ARGS...`; returns the exit status.
+using CommandFn = int (*)(const Args& args);
+// A fixed workload run when the program starts without arguments; it prints
+// one "name value" figure per line.
+using WorkloadFn = void (*)();
+
+struct Registrar {
+  Registrar(const char* name, CommandFn command);
+  Registrar(const char* name, WorkloadFn workload);
+};
+
+// Prints one figure line: "name value".
+void Figure(const std::string& name, double value);
+void Figure(const std::string& name, long long value);
+
+}  // namespace OrvexBench

@@ -1,0 +1,12 @@
+#include "engine/startup.h"
+
+namespace OrvexStartup {
+
+void InitializeGlobals() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  // Order matters: each subsystem's initialiser is added here in start-up order.
+}
+
+}  // namespace OrvexStartup
