@@ -1,5 +1,8 @@
 #include "engine/startup.h"
 
+#include "core/bitboard_tables.h"
+#include "eval/evaluator.h"
+
 namespace OrvexStartup {
 
 void InitializeGlobals() {
@@ -7,6 +10,8 @@ void InitializeGlobals() {
   if (done) return;
   done = true;
   // Order matters: each subsystem's initialiser is added here in start-up order.
+  InitializeBitboardTables();
+  InitializePhaseCurve();
 }
 
 }  // namespace OrvexStartup

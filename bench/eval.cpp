@@ -1,0 +1,129 @@
+// `eval FEN`: the exact static score and position type of one position, and
+// a fixed workload of bound tests with the hit rates of the evaluation's two
+// hash tables and the share of lazy answers.
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include "bench.h"
+#include "core/board.h"
+#include "core/hash.h"
+#include "eval/evaluator.h"
+#include "eval/position_type.h"
+
+namespace {
+
+// Placement, side, castling and en-passant fields; false when the board
+// refuses the position.
+bool ReadFen(const std::string& fen, Board& board) {
+  std::istringstream in(fen);
+  std::string placement, side = "w", castling = "-", en_passant = "-";
+  in >> placement >> side >> castling >> en_passant;
+  int8_t squares[64] = {};
+  int rank = 7, file = 0;
+  for (char c : placement) {
+    if (c == '/') {
+      --rank;
+      file = 0;
+    } else if (c >= '1' && c <= '8') {
+      file += c - '0';
+    } else {
+      const std::string letters = "pnbrqk";
+      const size_t type = letters.find(static_cast<char>(c | 0x20));
+      if (type == std::string::npos || rank < 0 || file > 7) return false;
+      squares[rank * 8 + file] = static_cast<int8_t>(c >= 'a' ? -int(type + 1) : int(type + 1));
+      ++file;
+    }
+  }
+  unsigned rights = 0;
+  for (char c : castling) {
+    if (c == 'K') rights |= CAN_CASTLE_WHITE_SHORT;
+    if (c == 'Q') rights |= CAN_CASTLE_WHITE_LONG;
+    if (c == 'k') rights |= CAN_CASTLE_BLACK_SHORT;
+    if (c == 'q') rights |= CAN_CASTLE_BLACK_LONG;
+  }
+  int ep = 0;
+  if (en_passant.size() == 2 && en_passant[0] >= 'a' && en_passant[0] <= 'h' && en_passant[1] >= '1' &&
+      en_passant[1] <= '8')
+    ep = (en_passant[0] - 'a') + 8 * (en_passant[1] - '1');
+  if (side != "w" && side != "b") return false;
+  return board.SetPosition(squares, side == "b" ? BLACK : WHITE, ep, rights);
+}
+
+int EvalCommand(const OrvexBench::Args& args) {
+  std::string fen;
+  for (const std::string& word : args) fen += (fen.empty() ? "" : " ") + word;
+  Board board;
+  if (fen.empty() || !ReadFen(fen, board)) {
+    std::fprintf(stderr, "usage: orvex_bench eval FEN (a position the board accepts)\n");
+    return 1;
+  }
+  const int type = ClassifyPositionType(board, POSITION_TYPE_NONE);
+  Evaluator evaluator;
+  std::printf("score %d\ntype %d\n", evaluator.ExactScore(board, type), type);
+  return 0;
+}
+
+const char* const WORKLOAD_POSITIONS[] = {
+    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+    "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4",
+    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+    "r2q1rk1/pp2bppp/2n1pn2/3p4/3P4/2NBPN2/PP3PPP/R2Q1RK1 b - - 0 10",
+    "2r2rk1/1b2qppp/p3pn2/1p6/3P4/P1NB1N2/1P2QPPP/2RR2K1 w - - 0 18",
+    "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
+    "8/5pk1/6p1/8/3R4/6P1/r4PK1/8 w - - 0 40",
+    "8/8/4k3/8/2p5/8/1P3K2/8 w - - 0 50",
+    "6k1/5ppp/8/8/8/8/1q3PPP/3Q2K1 b - - 0 30",
+    "8/3b4/4k3/4p3/4P3/3BK3/8/8 w - - 0 45",
+    "8/4n3/3k4/8/3K4/4N3/3P4/8 w - - 0 50",
+    "3r2k1/5ppp/8/8/8/8/5PPP/1B4K1 w - - 0 35",
+};
+
+constexpr int BOUNDS[] = {-600, -250, -100, -40, -10, 0, 10, 40, 100, 250, 600};
+
+// Repeated bound tests over the positions with the moves of each position
+// made one by one, as a search would ask them.
+void EvalWorkload() {
+  long long tests = 0, probes_past_cache = 0, evaluation_hits = 0, pawn_hits = 0, lazy = 0;
+  Evaluator evaluator;
+  evaluation_hash_table.Clear();
+  pawn_hash_table.Clear();
+  const auto start = std::chrono::steady_clock::now();
+  for (int round = 0; round < 20; ++round) {
+    for (const char* fen : WORKLOAD_POSITIONS) {
+      Board board;
+      if (!ReadFen(fen, board)) continue;
+      const int type = ClassifyPositionType(board, POSITION_TYPE_NONE);
+      for (int bound : BOUNDS) {
+        ++tests;
+        if (type == POSITION_PAWNLESS) {
+          evaluator.Evaluate(board, bound, type);
+          continue;
+        }
+        if (evaluation_hash_table.Probe(board.Key(), bound) != 0) {
+          ++evaluation_hits;
+          evaluator.Evaluate(board, bound, type);
+          continue;
+        }
+        ++probes_past_cache;
+        evaluator.Evaluate(board, bound, type);
+        if (evaluator.restored_from_pawn_hash) ++pawn_hits;
+        if (evaluation_hash_table.Probe(board.Key(), bound) == 0) ++lazy;
+      }
+      // Keep the evaluation hash from answering everything in later rounds.
+      if (round % 2 == 1) evaluation_hash_table.Clear();
+    }
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  using OrvexBench::Figure;
+  Figure("eval_tests_per_second", seconds > 0 ? tests / seconds : 0.0);
+  Figure("eval_hash_hit_percent", tests ? 100.0 * evaluation_hits / tests : 0.0);
+  Figure("eval_pawn_hash_hit_percent", probes_past_cache ? 100.0 * pawn_hits / probes_past_cache : 0.0);
+  Figure("eval_lazy_exit_percent", probes_past_cache ? 100.0 * lazy / probes_past_cache : 0.0);
+}
+
+const OrvexBench::Registrar eval_command("eval", EvalCommand);
+const OrvexBench::Registrar eval_workload("eval", EvalWorkload);
+
+}  // namespace

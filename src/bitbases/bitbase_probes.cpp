@@ -1,0 +1,162 @@
+// The four bitbase probes and the dispatcher. Each probe is a few square
+// transformations, one index and one read: they run at search nodes.
+#include <bit>
+
+#include "bitbases/bitbases.h"
+#include "core/bitboard_tables.h"
+#include "core/board.h"
+
+namespace OrvexBitbases {
+
+namespace {
+
+constexpr int VERTICAL_MIRROR = 56;
+constexpr int HORIZONTAL_MIRROR = 7;
+
+constexpr int TWO_PAWNS_BLOCK = 49152;
+constexpr int TWO_PAWNS_ROW = 1024;
+constexpr int TWO_PAWNS_KING_ROW = 16;
+constexpr int RAMMED_PAWN_BLOCK = 98304;
+constexpr int RAMMED_PAWN_ROW = 2048;
+constexpr int RAMMED_PAWN_KING_ROW = 32;
+
+constexpr int Row(int s) { return s >> 3; }
+constexpr int Col(int s) { return s & 7; }
+
+static_assert(24 * TWO_PAWNS_BLOCK == TWO_PAWNS_BITBASE_SIZE);
+static_assert(20 * RAMMED_PAWN_BLOCK == RAMMED_PAWN_BITBASE_SIZE);
+static_assert(sizeof(single_pawn_bitbases_data) == 65536);
+
+// Entry of kp_kp for the mover (king mk, pawn mp) against (ok, op), squares
+// as on the board; side is the mover's colour.
+int TwoPawnsEntry(int side, int mk, int ok, int mp, int op) {
+  int mask = side != 0 ? VERTICAL_MIRROR : 0;
+  if (Col(mp) >= 4) mask ^= HORIZONTAL_MIRROR;
+  mk ^= mask;
+  ok ^= mask;
+  mp ^= mask;
+  op ^= mask;
+  const int block = (Row(mp) - 1) * 4 + Col(mp);
+  const int offset = block * TWO_PAWNS_BLOCK + (op - 8) * TWO_PAWNS_ROW + mk * TWO_PAWNS_KING_ROW + (ok & 15);
+  return (two_pawns_bitbase_data[offset] >> (2 * (ok >> 4))) & 3;
+}
+
+// Wins score higher the further the mover's own pawn (mirrored) stands.
+int TwoPawnsScore(int entry, int mover_pawn_row) {
+  if (entry == 3) return 32667 + 4 * mover_pawn_row;
+  if (entry == 1) return -(32695 - 4 * mover_pawn_row);
+  return 0;
+}
+
+}  // namespace
+
+int ProbeSinglePawnBitbase(const Board& board) {
+  const PieceSet& white = board.pieces[WHITE];
+  const PieceSet& black = board.pieces[BLACK];
+  const bool black_to_move = board.side_to_move != WHITE;
+  int pawn, strong_king, weak_king, m;
+  if (white.pawns != 0) {
+    pawn = LowestSquare(white.pawns);
+    strong_king = white.king_square;
+    weak_king = black.king_square;
+    m = black_to_move ? 1 : 0;
+  } else {
+    pawn = LowestSquare(black.pawns) ^ VERTICAL_MIRROR;
+    strong_king = black.king_square ^ VERTICAL_MIRROR;
+    weak_king = white.king_square ^ VERTICAL_MIRROR;
+    m = black_to_move ? 0 : 1;
+  }
+  if ((single_pawn_bitbases_data[m][pawn][strong_king] >> weak_king) & 1) return 0;
+  const int magnitude = 32687 + 4 * Row(pawn);
+  return m == 0 ? magnitude : -magnitude;
+}
+
+int LookupTwoPawnsBitbase(int side_to_move, int white_king, int black_king, int white_pawn, int black_pawn) {
+  // Cheap guard: the evaluation may ask about positions off the board, and
+  // an unloaded file must read as a draw rather than through a null pointer.
+  if (two_pawns_bitbase_data == nullptr) return 0;
+  if (side_to_move == WHITE) return TwoPawnsEntry(WHITE, white_king, black_king, white_pawn, black_pawn);
+  return TwoPawnsEntry(BLACK, black_king, white_king, black_pawn, white_pawn);
+}
+
+int ProbeTwoPawnsBitbase(const Board& board) {
+  const PieceSet& white = board.pieces[WHITE];
+  const PieceSet& black = board.pieces[BLACK];
+  const int white_pawn = LowestSquare(white.pawns);
+  const int black_pawn = LowestSquare(black.pawns);
+  if (board.side_to_move == WHITE) {
+    const int entry = TwoPawnsEntry(WHITE, white.king_square, black.king_square, white_pawn, black_pawn);
+    return TwoPawnsScore(entry, Row(white_pawn));
+  }
+  const int entry = TwoPawnsEntry(BLACK, black.king_square, white.king_square, black_pawn, white_pawn);
+  return TwoPawnsScore(entry, Row(black_pawn ^ VERTICAL_MIRROR));
+}
+
+int ProbeRammedPawnBitbase(const Board& board) {
+  const PieceSet& white = board.pieces[WHITE];
+  const PieceSet& black = board.pieces[BLACK];
+  const bool black_to_move = board.side_to_move != WHITE;
+  int rammed, free_pawn, strong_king, weak_king, weak_to_move;
+  if (PopCount(black.pawns) == 1) {
+    rammed = LowestSquare(black.pawns) - 8;
+    free_pawn = LowestSquare(white.pawns & ~SquareBit(rammed));
+    strong_king = white.king_square;
+    weak_king = black.king_square;
+    weak_to_move = black_to_move ? 1 : 0;
+  } else {
+    rammed = LowestSquare(white.pawns) + 8;
+    free_pawn = LowestSquare(black.pawns & ~SquareBit(rammed));
+    strong_king = black.king_square;
+    weak_king = white.king_square;
+    weak_to_move = black_to_move ? 0 : 1;
+    rammed ^= VERTICAL_MIRROR;
+    free_pawn ^= VERTICAL_MIRROR;
+    strong_king ^= VERTICAL_MIRROR;
+    weak_king ^= VERTICAL_MIRROR;
+  }
+  if (Col(rammed) >= 4) {
+    rammed ^= HORIZONTAL_MIRROR;
+    free_pawn ^= HORIZONTAL_MIRROR;
+    strong_king ^= HORIZONTAL_MIRROR;
+    weak_king ^= HORIZONTAL_MIRROR;
+  }
+  const int block = (Row(rammed) - 1) * 4 + Col(rammed);
+  const int offset = block * RAMMED_PAWN_BLOCK + (free_pawn - 8) * RAMMED_PAWN_ROW +
+                     strong_king * RAMMED_PAWN_KING_ROW + (weak_king & 31);
+  const int entry = (rammed_pawn_bitbase_data[offset] >> (4 * (weak_king >> 5) + 2 * weak_to_move)) & 3;
+  if (entry == 3) {
+    const int magnitude = 32667 + 4 * Row(free_pawn);
+    return weak_to_move ? -magnitude : magnitude;
+  }
+  if (entry == 1) {
+    const int magnitude = 32637 - 4 * bitboard_tables.king_distance[weak_king][rammed];
+    return weak_to_move ? magnitude : -magnitude;
+  }
+  return 0;
+}
+
+bool ProbeBitbases(const Board& board, int& score) {
+  if (board.material_units != 0) return false;
+  const Bitboard white_pawns = board.pieces[WHITE].pawns;
+  const Bitboard black_pawns = board.pieces[BLACK].pawns;
+  switch (PopCount(white_pawns) + PopCount(black_pawns)) {
+    case 3: {
+      const bool rammed_pair = ((white_pawns << 8) & black_pawns) != 0;
+      if (rammed_pawn_bitbase_data == nullptr || !rammed_pair || board.State().en_passant_square != 0)
+        return false;
+      score = ProbeRammedPawnBitbase(board);
+      return true;
+    }
+    case 2:
+      if (two_pawns_bitbase_data == nullptr || white_pawns == 0 || black_pawns == 0) return false;
+      score = ProbeTwoPawnsBitbase(board);
+      return true;
+    case 1:
+      score = ProbeSinglePawnBitbase(board);
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace OrvexBitbases

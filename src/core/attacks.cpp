@@ -1,0 +1,123 @@
+#include "core/attacks.h"
+
+Bitboard AttackersOf(int square, const Board& board) {
+  const PieceSet& w = board.pieces[WHITE];
+  const PieceSet& b = board.pieces[BLACK];
+  const BitboardTables& t = bitboard_tables;
+  Bitboard attackers = (w.pawns & t.pawn_attacks[BLACK][square]) | (b.pawns & t.pawn_attacks[WHITE][square]);
+  attackers |= (w.knights | b.knights) & t.knight_attacks[square];
+  attackers |= (w.bishops | b.bishops | w.queens | b.queens) & DiagonalAttacks(square, board);
+  attackers |= (w.rooks | b.rooks | w.queens | b.queens) & StraightAttacks(square, board);
+  attackers |= (SquareBit(w.king_square) | SquareBit(b.king_square)) & t.king_attacks[square];
+  return attackers;
+}
+
+bool IsAttackedByPieces(int square, const Board& board, const PieceSet& attacker) {
+  const BitboardTables& t = bitboard_tables;
+  if (attacker.knights & t.knight_attacks[square]) return true;
+  if (SquareBit(attacker.king_square) & t.king_attacks[square]) return true;
+  if ((attacker.bishops | attacker.queens) & DiagonalAttacks(square, board)) return true;
+  if ((attacker.rooks | attacker.queens) & StraightAttacks(square, board)) return true;
+  return false;
+}
+
+Bitboard XrayAttackers(int square, int direction, const Board& board) {
+  if (direction < DIR_WEST || direction > DIR_SOUTH_EAST) return 0;
+  const Bitboard ray = bitboard_tables.rays[direction - 1][square];
+  const PieceSet& w = board.pieces[WHITE];
+  const PieceSet& b = board.pieces[BLACK];
+  Bitboard sliders;
+  if (direction <= DIR_SOUTH)
+    sliders = w.rooks | w.queens | b.rooks | b.queens;
+  else
+    sliders = w.bishops | w.queens | b.bishops | b.queens;
+  return ray & AttacksAlongDirection(square, direction, board) & sliders;
+}
+
+Bitboard PinnedPieces(const Board& board, Bitboard candidates, const PieceSet& pinner_side, int square,
+                      Bitboard pinner_mask) {
+  const Bitboard pinner_squares =
+      pinner_mask & ~(SquareBit(pinner_side.king_square) | pinner_side.pawns | pinner_side.knights);
+  if (!(pinner_side.all & pinner_squares)) return 0;
+  Bitboard pinned = 0;
+  while (candidates) {
+    const int c = PopLowestSquare(candidates);
+    const int d = bitboard_tables.direction[square][c];
+    if (d == DIR_NONE) continue;
+    if (AttacksAlongDirection(c, d, board) & SlidersForDirection(d, pinner_side) & pinner_squares)
+      pinned |= SquareBit(c);
+  }
+  return pinned;
+}
+
+Bitboard PinnedPiecesOnLines(int square, const Board& board, Bitboard candidates, const PieceSet& pinner_side,
+                             Bitboard pinner_mask) {
+  if (pinner_mask == 0) return 0;
+  candidates &= LineAttacks(square, board);
+  if (!candidates) return 0;
+  return PinnedPieces(board, candidates, pinner_side, square, pinner_mask);
+}
+
+bool IsQueenAttackedByLesserPiece(const Board& board) {
+  const PieceSet& own = board.pieces[board.side_to_move];
+  const PieceSet& enemy = board.pieces[board.side_to_move ^ 1];
+  const Bitboard lesser = enemy.pawns | enemy.knights | enemy.bishops | enemy.rooks;
+  Bitboard queens = own.queens;
+  while (queens)
+    if (AttackersOf(PopLowestSquare(queens), board) & lesser) return true;
+  return false;
+}
+
+Bitboard KingStep(Bitboard set) {
+  constexpr Bitboard NOT_FILE_A = 0xfefefefefefefefeULL;
+  constexpr Bitboard NOT_FILE_H = 0x7f7f7f7f7f7f7f7fULL;
+  const Bitboard west = (set >> 1) & NOT_FILE_H;
+  const Bitboard east = (set << 1) & NOT_FILE_A;
+  const Bitboard row = set | west | east;
+  return row | (row << 8) | (row >> 8);
+}
+
+void FillKingRegions(const Board& board, Bitboard white_pawns, Bitboard black_pawns, Bitboard& white_region,
+                     Bitboard& black_region) {
+  const BitboardTables& t = bitboard_tables;
+  const PieceSet& w = board.pieces[WHITE];
+  const PieceSet& b = board.pieces[BLACK];
+  const Bitboard white_pawn_attacks =
+      ((w.pawns << 7) & 0x7f7f7f7f7f7f7f00ULL) | ((w.pawns << 9) & 0xfefefefefefefe00ULL);
+  const Bitboard black_pawn_attacks =
+      ((b.pawns >> 9) & 0x007f7f7f7f7f7f7fULL) | ((b.pawns >> 7) & 0x00fefefefefefefeULL);
+
+  Bitboard region[2] = {SquareBit(w.king_square), SquareBit(b.king_square)};
+  Bitboard reach[2] = {t.king_attacks[w.king_square], t.king_attacks[b.king_square]};
+  Bitboard forbidden[2] = {black_pawn_attacks | reach[BLACK] | w.pawns,
+                           white_pawn_attacks | reach[WHITE] | b.pawns};
+  const Bitboard own_pawns[2] = {w.pawns, b.pawns};
+
+  // A king must stay inside the square of every passer it has to catch.
+  while (white_pawns) forbidden[BLACK] |= ~t.pawn_square[WHITE][WHITE][PopLowestSquare(white_pawns)];
+  while (black_pawns) forbidden[WHITE] |= ~t.pawn_square[BLACK][BLACK][PopLowestSquare(black_pawns)];
+
+  const int m = board.side_to_move, n = m ^ 1;
+  for (;;) {
+    const Bitboard before_w = region[WHITE], before_b = region[BLACK];
+    reach[WHITE] |= KingStep(region[WHITE]);
+    reach[BLACK] |= KingStep(region[BLACK]);
+    region[m] |= reach[m] & ~forbidden[m] & ~(reach[n] & own_pawns[n]);
+    forbidden[n] |= reach[m];
+    region[n] |= reach[n] & ~forbidden[n];
+    forbidden[m] |= reach[n];
+    if (region[WHITE] == before_w && region[BLACK] == before_b) break;
+  }
+  white_region = region[WHITE];
+  black_region = region[BLACK];
+}
+
+int KingDistanceToSet(int square, Bitboard set) {
+  int n = 1;
+  Bitboard x = bitboard_tables.king_attacks[square];
+  while (!(x & set)) {
+    x = KingStep(x);
+    ++n;
+  }
+  return n;
+}

@@ -1,0 +1,281 @@
+#include "core/bitboard_tables.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/board.h"
+#include "util/random.h"
+
+BitboardTables bitboard_tables;
+
+namespace {
+
+constexpr int FileOf(int s) { return s & 7; }
+constexpr int RankOf(int s) { return s >> 3; }
+constexpr bool OnBoard(int f, int r) { return f >= 0 && f < 8 && r >= 0 && r < 8; }
+
+// File and rank steps of each direction code (index = code - 1).
+constexpr int DIRECTION_DF[8] = {-1, 1, 0, 0, -1, 1, -1, 1};
+constexpr int DIRECTION_DR[8] = {0, 0, 1, -1, 1, 1, -1, -1};
+
+// Positions reachable on a line of 8 from position p under occupancy o; each
+// walk stops on the first occupied position.
+Bitboard LineWalk(int p, int o, int length) {
+  Bitboard result = 0;
+  for (int i = p - 1; i >= 0; --i) {
+    result |= Bitboard{1} << i;
+    if (o & (1 << i)) break;
+  }
+  for (int i = p + 1; i < length; ++i) {
+    result |= Bitboard{1} << i;
+    if (o & (1 << i)) break;
+  }
+  return result;
+}
+
+// Squares of a diagonal in the order of its rotated bits.
+int A1H8Diagonal(int diff, int out[8]) {
+  int n = 0;
+  for (int r = 0; r < 8; ++r)
+    if (OnBoard(r + diff, r)) out[n++] = r * 8 + r + diff;
+  return n;
+}
+
+int H1A8Diagonal(int sum, int out[8]) {
+  int n = 0;
+  for (int f = 0; f < 8; ++f)
+    if (OnBoard(f, sum - f)) out[n++] = (sum - f) * 8 + f;
+  return n;
+}
+
+// Places the positions of a line walk onto the squares of that line.
+Bitboard PlaceOnLine(Bitboard positions, const int line[8]) {
+  Bitboard result = 0;
+  while (positions) result |= SquareBit(line[PopLowestSquare(positions)]);
+  return result;
+}
+
+void DrawPieceSquareKeys(BitboardTables& t) {
+  uint64_t* keys = &t.piece_square_keys[0][0];
+  for (int i = 0; i < 64 * 13; ++i) {
+    uint64_t value = DeterministicRand_64bit();
+    while (std::find(keys, keys + i, value) != keys + i) value = DeterministicRand_64bit();
+    keys[i] = value;
+  }
+}
+
+void DrawEnPassantKeys(BitboardTables& t) {
+  for (int file = 0; file < 8; ++file) {
+    t.en_passant_keys[file] = DeterministicRand_64bit();
+    t.en_passant_keys[8 + file] = DeterministicRand_64bit();
+  }
+}
+
+void FillDiagonalShifts(BitboardTables& t) {
+  int line[8];
+  for (int diff = 7; diff >= -7; --diff) {
+    const int n = A1H8Diagonal(diff, line);
+    for (int i = 0; i < n; ++i) {
+      t.a1h8_shift[line[i]] = ROTATED_A1H8_INDEX[line[0]];
+      t.a1h8_mask[line[i]] = uint16_t((1 << n) - 1);
+    }
+  }
+  for (int sum = 0; sum <= 14; ++sum) {
+    const int n = H1A8Diagonal(sum, line);
+    for (int i = 0; i < n; ++i) {
+      t.h1a8_shift[line[i]] = ROTATED_H1A8_INDEX[line[0]];
+      t.h1a8_mask[line[i]] = uint16_t((1 << n) - 1);
+    }
+  }
+}
+
+void FillSlidingAttacks(BitboardTables& t) {
+  for (int s = 0; s < 64; ++s) {
+    int rank_line[8], file_line[8];
+    for (int i = 0; i < 8; ++i) {
+      rank_line[i] = RankOf(s) * 8 + i;
+      file_line[i] = i * 8 + FileOf(s);
+    }
+    for (int o = 0; o < 256; ++o) {
+      t.rank_attacks[s][o] = PlaceOnLine(LineWalk(FileOf(s), o, 8), rank_line);
+      t.file_attacks[s][o] = PlaceOnLine(LineWalk(RankOf(s), o, 8), file_line);
+    }
+  }
+  int line[8];
+  for (int diff = 7; diff >= -7; --diff) {
+    const int n = A1H8Diagonal(diff, line);
+    for (int p = 0; p < n; ++p)
+      for (int o = 0; o < (1 << n); ++o) t.a1h8_attacks[line[p]][o] = PlaceOnLine(LineWalk(p, o, n), line);
+  }
+  for (int sum = 0; sum <= 14; ++sum) {
+    const int n = H1A8Diagonal(sum, line);
+    for (int p = 0; p < n; ++p)
+      for (int o = 0; o < (1 << n); ++o) t.h1a8_attacks[line[p]][o] = PlaceOnLine(LineWalk(p, o, n), line);
+  }
+}
+
+Bitboard StepTargets(int s, const int (*steps)[2], int count) {
+  Bitboard result = 0;
+  for (int i = 0; i < count; ++i) {
+    const int f = FileOf(s) + steps[i][0], r = RankOf(s) + steps[i][1];
+    if (OnBoard(f, r)) result |= SquareBit(r * 8 + f);
+  }
+  return result;
+}
+
+void FillStepAttacks(BitboardTables& t) {
+  static const int knight[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
+  static const int king[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+  for (int s = 0; s < 64; ++s) {
+    t.knight_attacks[s] = StepTargets(s, knight, 8);
+    t.king_attacks[s] = StepTargets(s, king, 8);
+  }
+}
+
+int DirectionCode(int a, int b) {
+  if (a == b) return DIR_NONE;
+  const int df = FileOf(b) - FileOf(a), dr = RankOf(b) - RankOf(a);
+  if (dr == 0) return df < 0 ? DIR_WEST : DIR_EAST;
+  if (df == 0) return dr > 0 ? DIR_NORTH : DIR_SOUTH;
+  if (df == dr) return dr > 0 ? DIR_NORTH_EAST : DIR_SOUTH_WEST;
+  if (df == -dr) return dr > 0 ? DIR_NORTH_WEST : DIR_SOUTH_EAST;
+  return DIR_NONE;
+}
+
+int DirectionStep(int code) {
+  switch (code) {
+    case DIR_WEST:
+    case DIR_EAST:
+      return 1;
+    case DIR_NORTH:
+    case DIR_SOUTH:
+      return 8;
+    case DIR_NORTH_WEST:
+    case DIR_SOUTH_EAST:
+      return 7;
+    case DIR_NORTH_EAST:
+    case DIR_SOUTH_WEST:
+      return 9;
+    default:
+      return 0;
+  }
+}
+
+void FillGeometry(BitboardTables& t) {
+  for (int a = 0; a < 64; ++a)
+    for (int b = 0; b < 64; ++b) t.direction[a][b] = int8_t(DirectionCode(a, b));
+  for (int s = 0; s < 64; ++s) {
+    Bitboard diagonal = SquareBit(s), straight = 0;
+    for (int x = 0; x < 64; ++x) {
+      const int d = t.direction[s][x];
+      if (d >= DIR_NORTH_WEST) diagonal |= SquareBit(x);
+      if (RankOf(x) == RankOf(s) || FileOf(x) == FileOf(s)) straight |= SquareBit(x);
+    }
+    t.diagonal_lines[s] = diagonal;
+    t.rook_lines[s] = straight;
+    t.queen_lines[s] = diagonal | straight;
+  }
+  for (int a = 0; a < 64; ++a)
+    for (int b = 0; b < 64; ++b) {
+      Bitboard between = 0;
+      const int step = DirectionStep(t.direction[a][b]);
+      if (step)
+        for (int x = std::min(a, b) + step; x <= std::max(a, b) - step; x += step) between |= SquareBit(x);
+      t.between[a][b] = between;
+      const int df = std::abs(FileOf(a) - FileOf(b)), dr = std::abs(RankOf(a) - RankOf(b));
+      t.king_distance[a][b] = uint8_t(std::max(df, dr));
+      t.manhattan_distance[a][b] = uint8_t(df + dr);
+    }
+  for (int code = 1; code <= 8; ++code)
+    for (int s = 0; s < 64; ++s) {
+      Bitboard ray = 0;
+      int f = FileOf(s) + DIRECTION_DF[code - 1], r = RankOf(s) + DIRECTION_DR[code - 1];
+      for (; OnBoard(f, r); f += DIRECTION_DF[code - 1], r += DIRECTION_DR[code - 1])
+        ray |= SquareBit(r * 8 + f);
+      t.rays[code - 1][s] = ray;
+    }
+}
+
+void FillPawnTables(BitboardTables& t) {
+  for (int s = 0; s < 64; ++s) {
+    const int f = FileOf(s), r = RankOf(s);
+    Bitboard white = 0, black = 0;
+    if (r < 7) {
+      if (f > 0) white |= SquareBit(s + 7);
+      if (f < 7) white |= SquareBit(s + 9);
+    }
+    if (r > 0) {
+      if (f > 0) black |= SquareBit(s - 9);
+      if (f < 7) black |= SquareBit(s - 7);
+    }
+    t.pawn_attacks[WHITE][s] = white;
+    t.pawn_attacks[BLACK][s] = black;
+  }
+  for (int s = 0; s < 64; ++s) {
+    const int f = FileOf(s), r = RankOf(s);
+    Bitboard white = 0, black = 0;
+    for (int x = 0; x < 64; ++x) {
+      if (std::abs(FileOf(x) - f) > 1) continue;
+      if (RankOf(x) > r) white |= SquareBit(x);
+      if (RankOf(x) < r) black |= SquareBit(x);
+    }
+    t.passed_pawn_mask[WHITE][s] = white;
+    t.passed_pawn_mask[BLACK][s] = black;
+
+    Bitboard white_sources = 0, black_sources = 0;
+    for (int x = s; x >= 16; x -= 8) white_sources |= t.pawn_attacks[BLACK][x];
+    for (int x = s; x <= 47; x += 8) black_sources |= t.pawn_attacks[WHITE][x];
+    t.pawn_attack_sources[WHITE][s] = r >= 2 ? white_sources : 0;
+    t.pawn_attack_sources[BLACK][s] = r <= 5 ? black_sources : 0;
+  }
+}
+
+// Squares of ranks lo..hi within file distance width of file f.
+Bitboard Box(int f, int lo, int hi, int width) {
+  Bitboard result = 0;
+  for (int x = 0; x < 64; ++x)
+    if (RankOf(x) >= lo && RankOf(x) <= hi && std::abs(FileOf(x) - f) <= width) result |= SquareBit(x);
+  return result;
+}
+
+void FillPawnRaceTables(BitboardTables& t) {
+  for (int s = 0; s < 64; ++s) {
+    const int f = FileOf(s), r = RankOf(s);
+    if (r == 0 || r == 7) continue;
+    const int w = std::max(r, 2);
+    t.pawn_square[WHITE][WHITE][s] = Box(f, w, 7, 7 - w);
+    t.pawn_square[WHITE][BLACK][s] = Box(f, w - 1, 7, 8 - w) | t.king_attacks[s];
+    const int b = std::min(r, 5);
+    t.pawn_square[BLACK][BLACK][s] = Box(f, 0, b, b);
+    t.pawn_square[BLACK][WHITE][s] = Box(f, 0, b + 1, b + 1) | t.king_attacks[s];
+  }
+  for (int c = 0; c < 2; ++c)
+    for (int k = 0; k < 64; ++k)
+      for (int m = 0; m < 2; ++m) {
+        Bitboard result = 0;
+        for (int p = 8; p < 56; ++p)
+          if (!(t.pawn_square[c][m][p] & SquareBit(k))) result |= SquareBit(p);
+        t.unstoppable_pawns[c][k][m] = result;
+      }
+}
+
+}  // namespace
+
+void BitboardTables::Initialize() {
+  // The keys must be the generator's first values, so they are drawn first.
+  DrawPieceSquareKeys(*this);
+  DrawEnPassantKeys(*this);
+  FillDiagonalShifts(*this);
+  FillSlidingAttacks(*this);
+  FillStepAttacks(*this);
+  FillGeometry(*this);
+  FillPawnTables(*this);
+  FillPawnRaceTables(*this);
+}
+
+void InitializeBitboardTables() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  bitboard_tables.Initialize();
+}

@@ -1,0 +1,57 @@
+// The process-wide lookup tables of geometry, attacks and position keys.
+// Filled once at start-up (first draws of the fixed-seed generator, so keys are
+// identical in every run) and read-only afterwards.
+#pragma once
+
+#include <cstdint>
+
+#include "core/bitops.h"
+
+// Direction codes between two squares.
+enum Direction : int {
+  DIR_NONE = 0,
+  DIR_WEST = 1,
+  DIR_EAST = 2,
+  DIR_NORTH = 3,
+  DIR_SOUTH = 4,
+  DIR_NORTH_WEST = 5,
+  DIR_NORTH_EAST = 6,
+  DIR_SOUTH_WEST = 7,
+  DIR_SOUTH_EAST = 8,
+};
+
+struct BitboardTables {
+  uint8_t a1h8_shift[64];
+  uint8_t h1a8_shift[64];
+  uint16_t a1h8_mask[64];
+  uint16_t h1a8_mask[64];
+  Bitboard a1h8_attacks[64][256];
+  Bitboard h1a8_attacks[64][256];
+  Bitboard rank_attacks[64][256];
+  Bitboard file_attacks[64][256];
+  Bitboard knight_attacks[64];
+  Bitboard king_attacks[64];
+  int8_t direction[64][64];
+  Bitboard between[64][64];
+  uint8_t king_distance[64][64];
+  uint8_t manhattan_distance[64][64];
+  Bitboard rays[8][64];
+  Bitboard diagonal_lines[64];
+  Bitboard rook_lines[64];
+  Bitboard queen_lines[64];
+  Bitboard pawn_attacks[2][64];
+  Bitboard passed_pawn_mask[2][64];
+  Bitboard pawn_attack_sources[2][64];
+  Bitboard pawn_square[2][2][64];
+  Bitboard unstoppable_pawns[2][64][2];
+  uint64_t piece_square_keys[64][13];
+  uint64_t en_passant_keys[16];
+
+  // Fills every table; called once from start-up, before anything reads them.
+  void Initialize();
+};
+
+extern BitboardTables bitboard_tables;
+
+// Start-up step: fills bitboard_tables (only the first call does work).
+void InitializeBitboardTables();

@@ -1,0 +1,219 @@
+// The bitboard position: piece sets, rotated occupancies, square array, running
+// material and a per-ply history so that moves are made and taken back without
+// recomputation.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/bitops.h"
+
+// ---------------------------------------------------------------------------
+// Shared encodings
+
+using Square = int;
+using Move = uint32_t;
+
+constexpr int WHITE = 0;
+constexpr int BLACK = 1;
+
+constexpr int PAWN = 1;
+constexpr int KNIGHT = 2;
+constexpr int BISHOP = 3;
+constexpr int ROOK = 4;
+constexpr int QUEEN = 5;
+constexpr int KING = 6;
+
+constexpr unsigned CAN_CASTLE_WHITE_SHORT = 1;
+constexpr unsigned CAN_CASTLE_WHITE_LONG = 2;
+constexpr unsigned CAN_CASTLE_BLACK_SHORT = 4;
+constexpr unsigned CAN_CASTLE_BLACK_LONG = 8;
+
+constexpr Move INVALID = 0;
+constexpr int MAX_MOVES = 256;
+
+// Plies a board can hold above its root, and earlier keys kept before it.
+constexpr int MAX_BOARD_PLY = 80;
+constexpr int MAX_EARLIER_KEYS = 100;
+constexpr int KEY_STORAGE_SIZE = MAX_EARLIER_KEYS + MAX_BOARD_PLY;
+
+// Most men of one colour that set-up accepts: more could overflow a move buffer
+// or the 16-bit material balance.
+constexpr int MAX_MEN_PER_COLOUR = 16;
+
+constexpr int PIECE_VALUE[8] = {0, 100, 305, 315, 500, 1020, 0, 0};
+constexpr int PIECE_UNITS[8] = {0, 0, 3, 3, 5, 9, 0, 0};
+
+constexpr char PIECE_LETTERS[] = " PNBRQK";
+
+// Move word: from 0-5, to 6-11, piece 12-14, captured 15-17, promotion 18-20,
+// check kind 21-22 (1 direct, 2 discovered, 3 both).
+constexpr int MOVE_CHECK_SHIFT = 21;
+constexpr Move MOVE_DIRECT_CHECK = Move{1} << 21;
+constexpr Move MOVE_DISCOVERED_CHECK = Move{2} << 21;
+constexpr Move MOVE_CHECK_MASK = Move{3} << 21;
+constexpr Move MOVE_BITS_MASK = (Move{1} << 23) - 1;
+
+constexpr Move MakeMoveWord(int from, int to, int piece, int captured = 0, int promotion = 0, int check = 0) {
+  return Move(from) | (Move(to) << 6) | (Move(piece) << 12) | (Move(captured) << 15) |
+         (Move(promotion) << 18) | (Move(check) << 21);
+}
+constexpr int MoveFrom(Move m) { return int(m & 63); }
+constexpr int MoveTo(Move m) { return int((m >> 6) & 63); }
+constexpr int MovePiece(Move m) { return int((m >> 12) & 7); }
+constexpr int MoveCaptured(Move m) { return int((m >> 15) & 7); }
+constexpr int MovePromotion(Move m) { return int((m >> 18) & 7); }
+constexpr int MoveCheckKind(Move m) { return int((m >> 21) & 3); }
+
+// ---------------------------------------------------------------------------
+// Rotated occupancy bit of each square
+
+namespace board_detail {
+
+constexpr std::array<uint8_t, 64> FileIndexTable() {
+  std::array<uint8_t, 64> t{};
+  for (int s = 0; s < 64; ++s) t[s] = uint8_t((7 - (s & 7)) * 8 + (s >> 3));
+  return t;
+}
+
+// Diagonals of constant file - rank from 7 down to -7, squares by ascending rank.
+constexpr std::array<uint8_t, 64> A1H8IndexTable() {
+  std::array<uint8_t, 64> t{};
+  int bit = 0;
+  for (int d = 7; d >= -7; --d)
+    for (int r = 0; r < 8; ++r) {
+      const int f = r + d;
+      if (f >= 0 && f < 8) t[r * 8 + f] = uint8_t(bit++);
+    }
+  return t;
+}
+
+// Diagonals of constant file + rank from 0 to 14, squares by ascending file.
+constexpr std::array<uint8_t, 64> H1A8IndexTable() {
+  std::array<uint8_t, 64> t{};
+  int bit = 0;
+  for (int d = 0; d <= 14; ++d)
+    for (int f = 0; f < 8; ++f) {
+      const int r = d - f;
+      if (r >= 0 && r < 8) t[r * 8 + f] = uint8_t(bit++);
+    }
+  return t;
+}
+
+}  // namespace board_detail
+
+inline constexpr std::array<uint8_t, 64> ROTATED_FILE_INDEX = board_detail::FileIndexTable();
+inline constexpr std::array<uint8_t, 64> ROTATED_A1H8_INDEX = board_detail::A1H8IndexTable();
+inline constexpr std::array<uint8_t, 64> ROTATED_H1A8_INDEX = board_detail::H1A8IndexTable();
+
+// The usual initial position, a1 first.
+inline constexpr int8_t STANDARD_START_POSITION[64] = {
+    4,  2,  3,  5,  6,  3,  2,  4,   //
+    1,  1,  1,  1,  1,  1,  1,  1,   //
+    0,  0,  0,  0,  0,  0,  0,  0,   //
+    0,  0,  0,  0,  0,  0,  0,  0,   //
+    0,  0,  0,  0,  0,  0,  0,  0,   //
+    0,  0,  0,  0,  0,  0,  0,  0,   //
+    -1, -1, -1, -1, -1, -1, -1, -1,  //
+    -4, -2, -3, -5, -6, -3, -2, -4,
+};
+
+// ---------------------------------------------------------------------------
+
+struct PieceSet {
+  Bitboard pawns;
+  Bitboard knights;
+  Bitboard bishops;
+  Bitboard rooks;
+  Bitboard queens;
+  Bitboard all;
+  int32_t king_square;
+  int32_t minor_units;
+  int32_t major_units;
+
+  void Clear();
+  void UpdateAll();
+};
+
+struct PlyState {
+  int16_t material;
+  uint16_t fifty_move_counter;
+  uint16_t en_passant_square;
+  uint8_t castling_rights;
+  uint8_t in_check;
+  uint64_t pawn_key;
+};
+
+struct Board {
+  // A board holds a position only after SetPosition.
+  Board();
+  // Copies rebase current_key into the copy's own key storage.
+  Board(const Board& other);
+  Board& operator=(const Board& other);
+
+  // Current ply's record and position key.
+  PlyState& State() { return history[ply]; }
+  const PlyState& State() const { return history[ply]; }
+  uint64_t Key() const { return current_key[ply]; }
+
+  // Setting up and re-rooting
+  bool SetPosition(const int8_t squares_in[64], int side, int en_passant, unsigned castling);
+  bool IsConsistent() const;
+  void RebaseHistory();
+  void SetFiftyMoveCounter(int n);
+  bool ChangeSide();
+  void UpdateOccupancy();
+  bool IsOpponentKingSafe() const;
+
+  // Doing and undoing moves
+  void MakeMove(Move move);
+  void MakePromotion(Move move);
+  void MakeEnPassantCapture();
+  void UnmakeMove(Move move);
+  void UnmakePromotion(Move move);
+  void UnmakeEnPassantCapture(Move move);
+  void MakeNullMove();
+  uint64_t KeyAfterMove(Move move) const;
+  void MoveCastlingRook(PieceSet& rooks_side, int from, int to, Bitboard from_to, int rook_code);
+  void UnmoveCastlingRook(PieceSet& rooks_side, int from, int to, Bitboard from_to, int rook_code);
+
+  // Draw rules and legality
+  bool IsDraw() const;
+  bool IsGeneratedMove(Move move) const;
+  bool LeavesKingInCheck(Move move) const;
+  bool IsOpponentKingAttacked() const;
+  bool IsMovePseudoLegal(Move move) const;
+  bool IsEnPassantPseudoLegalWhite(Move move) const;
+  bool IsEnPassantPseudoLegalBlack(Move move) const;
+  bool IsLineOpenToKing(int square, int king, const PieceSet& pieces_of) const;
+
+  // Text
+  void Print(bool with_state) const;
+
+  int32_t ply;
+  int32_t side_to_move;
+  int32_t material_units;
+  Bitboard occupied;
+  Bitboard occupied_a1h8;
+  Bitboard occupied_files;
+  Bitboard occupied_h1a8;
+  PieceSet pieces[2];
+  int8_t squares[64];
+  uint64_t* current_key;
+  PlyState history[MAX_BOARD_PLY];
+  uint64_t key_storage[KEY_STORAGE_SIZE];
+};
+
+// Argument test of SetPosition.
+bool IsValidSetup(const int8_t squares[64], int side, int en_passant, unsigned castling);
+int CountCode(int code, const int8_t squares[64], int count = 64);
+bool IsEnPassantSquareCoherent(const int8_t squares[64], int en_passant, int side);
+bool AreCastlingRightsCoherent(const int8_t squares[64], unsigned castling);
+// Of a and b on k's rank: the nearer sees k and the farther sees a rook or queen of P.
+bool IsRankPinnedEnPassant(int a, int b, int k, const Board& board, const PieceSet& pieces_of);
+
+std::string CastlingRightsText(const Board& board);
+std::string EnPassantSquareText(const Board& board);
+// FEN text through the game's own writer (defined with the game).
+std::string BoardToFen(const Board& board);

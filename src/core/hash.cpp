@@ -1,0 +1,64 @@
+#include "core/hash.h"
+
+#include <cstring>
+
+#include "core/hash_internal.h"
+
+// Built in this order at start-up, each at its minimum size; the main
+// function resizes them before the first search.
+TRANSPOSITION_TABLE transposition_table;
+PAWN_HASH_TABLE pawn_hash_table;
+EVALUATION_HASH_TABLE evaluation_hash_table;
+
+uint64_t ABSTRACT_HASH_TABLE::UnitsForBytes(uint64_t bytes, uint64_t unit_size, uint64_t minimum) {
+  const uint64_t wanted = bytes < minimum * unit_size ? minimum : bytes / unit_size;
+  uint64_t units = 1;
+  while (units < wanted) units <<= 1;
+  if (units > wanted) units >>= 1;
+  return units;
+}
+
+
+// ---------------------------------------------------------------------------
+// Evaluation hash table
+
+EVALUATION_HASH_TABLE::EVALUATION_HASH_TABLE() {
+  entries_ = hash_detail::AllocateEntries<EVALUATION_HASH_ENTRY>(MINIMUM_ENTRIES);
+  index_mask = entries_ != nullptr ? MINIMUM_ENTRIES - 1 : 0;
+}
+
+EVALUATION_HASH_TABLE::~EVALUATION_HASH_TABLE() { hash_detail::FreeEntries(entries_); }
+
+bool EVALUATION_HASH_TABLE::Resize(uint64_t bytes) {
+  const uint64_t count = UnitsForBytes(bytes, sizeof(EVALUATION_HASH_ENTRY), MINIMUM_ENTRIES);
+  EVALUATION_HASH_ENTRY* block = hash_detail::AllocateEntries<EVALUATION_HASH_ENTRY>(count);
+  if (block == nullptr) return false;
+  hash_detail::FreeEntries(entries_);
+  entries_ = block;
+  index_mask = count - 1;
+  Clear();
+  return true;
+}
+
+void EVALUATION_HASH_TABLE::Clear() {
+  if (entries_ != nullptr) std::memset(static_cast<void*>(entries_), 0, SizeInBytes());
+}
+
+// A table left without a buffer by a failed start-up allocation has no slots.
+uint64_t EVALUATION_HASH_TABLE::NumberOfSlots() const { return entries_ != nullptr ? index_mask + 1 : 0; }
+
+uint64_t EVALUATION_HASH_TABLE::NumberOfFreeSlots() const {
+  return hash_detail::CountFree(entries_, NumberOfSlots());
+}
+
+int EVALUATION_HASH_TABLE::Probe(uint64_t key, int bound) const {
+  if (entries_ == nullptr) return 0;
+  const EVALUATION_HASH_ENTRY& entry = entries_[key & index_mask];
+  if (entry.key != key) return 0;
+  return entry.score < bound ? 1 : 2;
+}
+
+void EVALUATION_HASH_TABLE::Store(const EVALUATION_HASH_ENTRY& entry) {
+  if (entries_ == nullptr) return;
+  entries_[entry.key & index_mask] = entry;
+}

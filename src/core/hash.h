@@ -1,0 +1,223 @@
+// The three process-wide hash tables: the search's transposition table and
+// the evaluation's pawn and evaluation hash tables. They share one life
+// cycle (built small at start-up, resized to a power-of-two count that fits a
+// byte budget, cleared, counted) so the commands can handle any of them
+// through the base.
+#pragma once
+
+#include <cstdint>
+
+struct Board;
+class Evaluator;
+
+// |score| at or above this is a mate score.
+constexpr int MATE_THRESHOLD = 31767;
+
+class ABSTRACT_HASH_TABLE {
+ public:
+  virtual ~ABSTRACT_HASH_TABLE() = default;
+
+  // Rebuilds the table at the largest power-of-two size that fits `bytes`
+  // (never below its minimum). False, with the table untouched, when the
+  // memory cannot be had.
+  virtual bool Resize(uint64_t bytes) = 0;
+  virtual void Clear() = 0;
+  virtual uint64_t NumberOfSlots() const = 0;
+  virtual uint64_t NumberOfFreeSlots() const = 0;
+  virtual uint64_t EntrySize() const = 0;
+  virtual uint64_t SizeInBytes() const { return NumberOfSlots() * EntrySize(); }
+  virtual void NewSearch() {}
+
+  uint64_t IndexMask() const { return index_mask; }
+
+ protected:
+  ABSTRACT_HASH_TABLE() = default;
+  ABSTRACT_HASH_TABLE(const ABSTRACT_HASH_TABLE&) = delete;
+  ABSTRACT_HASH_TABLE& operator=(const ABSTRACT_HASH_TABLE&) = delete;
+
+  // Number of units (entries or buckets) a resize takes: the largest power
+  // of two not above bytes / unit, and at least the minimum.
+  static uint64_t UnitsForBytes(uint64_t bytes, uint64_t unit_size, uint64_t minimum);
+
+  uint64_t index_mask = 0;  // units - 1; units is a power of two
+};
+
+// ---------------------------------------------------------------------------
+// Transposition table
+
+struct TRANSPOSITION_ENTRY {
+  uint64_t key;
+  int16_t lower_bound;
+  int16_t upper_bound;
+  int16_t lower_depth;
+  int16_t upper_depth;
+  uint64_t data;
+
+  // Fields of `data`.
+  static constexpr uint64_t MOVE_MASK = (1ull << 23) - 1;
+  static constexpr int LOWER_IS_DEEPER_SHIFT = 24;
+  static constexpr int POSITION_TYPE_SHIFT = 25;
+  static constexpr uint64_t POSITION_TYPE_MASK = 31;
+  static constexpr int NODE_FLAGS_SHIFT = 30;
+  static constexpr uint64_t NODE_FLAGS_MASK = (1ull << 11) - 1;
+  static constexpr int AGE_SHIFT = 41;
+  static constexpr uint64_t AGE_MASK = (1ull << 23) - 1;
+
+  TRANSPOSITION_ENTRY() = default;
+  // An entry that carries only a move (no bounds), as the search seeds the
+  // moves of a principal variation.
+  TRANSPOSITION_ENTRY(uint64_t key, uint32_t move, int position_type, uint8_t single_reply,
+                      bool queen_attacked, bool mate_threat);
+
+  // Takes each of the other's bounds that is tighter, at least as deep and
+  // not crossed by this entry's opposite bound.
+  void MergeBounds(const TRANSPOSITION_ENTRY& other);
+  // Probe's verdict for this entry: 1 below the bound, 2 reaches it, 3 neither.
+  int TestBounds(int ply, int depth, int bound) const;
+
+  int Depth() const { return lower_depth > upper_depth ? lower_depth : upper_depth; }
+  bool LowerIsDeeper() const { return (data >> LOWER_IS_DEEPER_SHIFT) & 1; }
+  uint32_t Move() const { return static_cast<uint32_t>(data & MOVE_MASK); }
+  int PositionType() const { return static_cast<int>((data >> POSITION_TYPE_SHIFT) & POSITION_TYPE_MASK); }
+  int NodeFlags() const { return static_cast<int>((data >> NODE_FLAGS_SHIFT) & NODE_FLAGS_MASK); }
+  int Age() const { return static_cast<int>((data >> AGE_SHIFT) & AGE_MASK); }
+  void SetAge(int age) {
+    data = (data & ~(AGE_MASK << AGE_SHIFT)) | ((static_cast<uint64_t>(age) & AGE_MASK) << AGE_SHIFT);
+  }
+};
+static_assert(sizeof(TRANSPOSITION_ENTRY) == 24, "transposition entries are 24 bytes");
+
+struct TRANSPOSITION_BUCKET {
+  TRANSPOSITION_ENTRY slot[2];
+};
+static_assert(sizeof(TRANSPOSITION_BUCKET) == 48, "a bucket is two entries");
+
+// The replacement rule of one bucket.
+void StoreInBucket(TRANSPOSITION_BUCKET& bucket, int age, TRANSPOSITION_ENTRY entry);
+
+class TRANSPOSITION_TABLE : public ABSTRACT_HASH_TABLE {
+ public:
+  static constexpr uint64_t MINIMUM_BUCKETS = 256;
+  static constexpr int MAXIMUM_AGE = (1 << 23) - 1;
+
+  TRANSPOSITION_TABLE();
+  ~TRANSPOSITION_TABLE() override;
+
+  bool Resize(uint64_t bytes) override;
+  void Clear() override;
+  uint64_t NumberOfSlots() const override;
+  uint64_t NumberOfFreeSlots() const override;
+  uint64_t EntrySize() const override { return sizeof(TRANSPOSITION_ENTRY); }
+  void NewSearch() override;
+
+  // 0 no entry; 1 the score stays below `bound`; 2 it reaches `bound`;
+  // 3 an entry exists but proves neither at this depth. The outputs are
+  // written on 1, 2 and 3 only. The move is unchecked: a key collision can
+  // return a move of another position (see IsHashMoveUsable).
+  int Probe(uint64_t key, int ply, int depth, int bound, int& move, int& position_type,
+            int& node_flags) const;
+  // The entry's move and greater depth; false when no entry has the key.
+  bool ProbeMove(uint64_t key, int& move, int& depth) const;
+  void Store(const TRANSPOSITION_ENTRY& entry);
+
+  int age() const { return age_; }
+
+ private:
+  TRANSPOSITION_BUCKET* buckets_ = nullptr;
+  int age_ = 1;
+};
+
+// A move read from the transposition table may belong to another position
+// that shares the key; it is safe to make only when it is pseudo-legal here
+// and does not leave the mover's king in check.
+bool IsHashMoveUsable(const Board& board, uint32_t move);
+
+// ---------------------------------------------------------------------------
+// Pawn hash table
+
+struct PAWN_HASH_ENTRY {
+  uint64_t key;
+  uint8_t position_type;
+  uint32_t structure_word;
+  uint64_t passed;
+  uint64_t isolated_pawns;
+  uint64_t backward_with_duo;
+  uint64_t backward_pawns;
+  uint64_t far_blocked_pawns;
+  uint64_t free_path[2];
+  uint64_t centre_holes[2];
+  int16_t pawn_score[2];
+  int16_t pawn_endgame_score;
+  uint32_t wing_pressure_words[4];
+
+  // Whether the packed fields can hold the evaluator's pawn state exactly
+  // (3-bit majority counts, wing pressures within -511..511).
+  static bool CanHold(const Evaluator& evaluator);
+  // Packs the evaluator's pawn state; position type 16 is not allowed.
+  static PAWN_HASH_ENTRY Construct(uint64_t pawn_key, int position_type, const Evaluator& evaluator);
+  // On a hit (same key and type) writes the kept state back into the
+  // evaluator, splitting the merged sets by the pawns given. Sets the
+  // evaluator's restored_from_pawn_hash to the result either way.
+  bool Restore(uint64_t pawn_key, int position_type, Evaluator& evaluator, uint64_t white_pawns,
+               uint64_t black_pawns) const;
+};
+static_assert(sizeof(PAWN_HASH_ENTRY) == 112, "pawn hash entries are 112 bytes");
+
+class PAWN_HASH_TABLE : public ABSTRACT_HASH_TABLE {
+ public:
+  static constexpr uint64_t MINIMUM_ENTRIES = 64;
+
+  PAWN_HASH_TABLE();
+  ~PAWN_HASH_TABLE() override;
+
+  bool Resize(uint64_t bytes) override;
+  void Clear() override;
+  uint64_t NumberOfSlots() const override;
+  uint64_t NumberOfFreeSlots() const override;
+  uint64_t EntrySize() const override { return sizeof(PAWN_HASH_ENTRY); }
+
+  bool Probe(uint64_t pawn_key, int position_type, Evaluator& evaluator, uint64_t white_pawns,
+             uint64_t black_pawns) const;
+  void Store(const PAWN_HASH_ENTRY& entry);
+
+  // Index of (pawn key, position type): entries are found only under the
+  // type they were built for.
+  uint64_t IndexOf(uint64_t pawn_key, int position_type) const;
+
+ private:
+  PAWN_HASH_ENTRY* entries_ = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// Evaluation hash table
+
+struct EVALUATION_HASH_ENTRY {
+  uint64_t key;
+  int16_t score;
+};
+static_assert(sizeof(EVALUATION_HASH_ENTRY) == 16, "evaluation hash entries are 16 bytes");
+
+class EVALUATION_HASH_TABLE : public ABSTRACT_HASH_TABLE {
+ public:
+  static constexpr uint64_t MINIMUM_ENTRIES = 32;
+
+  EVALUATION_HASH_TABLE();
+  ~EVALUATION_HASH_TABLE() override;
+
+  bool Resize(uint64_t bytes) override;
+  void Clear() override;
+  uint64_t NumberOfSlots() const override;
+  uint64_t NumberOfFreeSlots() const override;
+  uint64_t EntrySize() const override { return sizeof(EVALUATION_HASH_ENTRY); }
+
+  // 0 another key; 1 the stored score is below `bound`; 2 it reaches it.
+  int Probe(uint64_t key, int bound) const;
+  void Store(const EVALUATION_HASH_ENTRY& entry);
+
+ private:
+  EVALUATION_HASH_ENTRY* entries_ = nullptr;
+};
+
+extern TRANSPOSITION_TABLE transposition_table;
+extern PAWN_HASH_TABLE pawn_hash_table;
+extern EVALUATION_HASH_TABLE evaluation_hash_table;

@@ -1,0 +1,34 @@
+// Buffer helpers shared by the three hash tables' sources.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+namespace hash_detail {
+
+// Zeroed block of `count` entries, or null when the byte count overflows or
+// the memory cannot be had.
+template <typename Entry>
+Entry* AllocateEntries(uint64_t count) {
+  if (count == 0 || count > UINT64_MAX / sizeof(Entry)) return nullptr;
+  // Raw storage: entries are plain records, and a size the allocator cannot
+  // serve must come back as null rather than as an exception.
+  void* block = ::operator new[](count * sizeof(Entry), std::nothrow);
+  if (block != nullptr) std::memset(block, 0, count * sizeof(Entry));
+  return static_cast<Entry*>(block);
+}
+
+template <typename Entry>
+void FreeEntries(Entry* entries) {
+  ::operator delete[](static_cast<void*>(entries));
+}
+
+template <typename Entry>
+uint64_t CountFree(const Entry* entries, uint64_t count) {
+  uint64_t free_slots = 0;
+  for (uint64_t i = 0; i < count; ++i) free_slots += entries[i].key == 0;
+  return free_slots;
+}
+
+}  // namespace hash_detail

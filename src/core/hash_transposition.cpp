@@ -1,0 +1,173 @@
+#include <utility>
+
+#include "core/board.h"
+#include "core/hash.h"
+#include "core/hash_internal.h"
+
+namespace {
+
+// Mate bounds are kept relative to the node; bring one back to this ply.
+int BoundAtPly(int value, int ply) {
+  if (value >= MATE_THRESHOLD) return value - ply;
+  if (value <= -MATE_THRESHOLD) return value + ply;
+  return value;
+}
+
+bool IsCurrent(const TRANSPOSITION_ENTRY& entry, int age) { return entry.Age() == age; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Entries
+
+TRANSPOSITION_ENTRY::TRANSPOSITION_ENTRY(uint64_t entry_key, uint32_t move, int position_type,
+                                         uint8_t single_reply, bool queen_attacked, bool mate_threat)
+    : key(entry_key), lower_bound(-32767), upper_bound(32767), lower_depth(-32767), upper_depth(-32767) {
+  const uint64_t flags = ((single_reply | (queen_attacked ? 4u : 8u)) + (mate_threat ? 2u : 0u)) % 32;
+  data = (move & MOVE_MASK) | (uint64_t{1} << LOWER_IS_DEEPER_SHIFT) |
+         ((static_cast<uint64_t>(position_type) & POSITION_TYPE_MASK) << POSITION_TYPE_SHIFT) |
+         (flags << NODE_FLAGS_SHIFT);
+}
+
+void TRANSPOSITION_ENTRY::MergeBounds(const TRANSPOSITION_ENTRY& other) {
+  if (other.lower_bound > lower_bound && other.lower_depth >= lower_depth && other.lower_bound <= upper_bound) {
+    lower_bound = other.lower_bound;
+    lower_depth = other.lower_depth;
+  }
+  if (other.upper_bound < upper_bound && other.upper_depth >= upper_depth && other.upper_bound >= lower_bound) {
+    upper_bound = other.upper_bound;
+    upper_depth = other.upper_depth;
+  }
+}
+
+// The deeper bound speaks first; the other one only proves something when
+// it was itself searched deep enough.
+int TRANSPOSITION_ENTRY::TestBounds(int ply, int depth, int bound) const {
+  if (Depth() < depth) return 3;
+  const int lower = BoundAtPly(lower_bound, ply);
+  const int upper = BoundAtPly(upper_bound, ply);
+  if (LowerIsDeeper()) {
+    if (lower >= bound) return 2;
+    if (upper >= bound) return 3;
+    return upper_depth >= depth ? 1 : 3;
+  }
+  if (upper < bound) return 1;
+  if (lower < bound) return 3;
+  return lower_depth >= depth ? 2 : 3;
+}
+
+// Keeps one entry per key, current entries before older ones and the deeper
+// of two current entries first; older entries passed over lose their age so
+// that a recurring age value cannot revive them.
+void StoreInBucket(TRANSPOSITION_BUCKET& bucket, int age, TRANSPOSITION_ENTRY entry) {
+  TRANSPOSITION_ENTRY* slot = bucket.slot;
+  entry.SetAge(age);
+  int found = -1;
+  for (int i = 0; i < 2 && found < 0; ++i)
+    if (slot[i].key == entry.key) found = i;
+
+  if (found >= 0 && slot[found].Depth() > entry.Depth()) {
+    TRANSPOSITION_ENTRY& held = slot[found];
+    held.MergeBounds(entry);
+    held.SetAge(age);
+    if (found == 1) {
+      if (!IsCurrent(slot[0], age)) {
+        slot[0].SetAge(0);
+        std::swap(slot[0], slot[1]);
+      } else if (slot[1].Depth() > slot[0].Depth()) {
+        std::swap(slot[0], slot[1]);
+      }
+    }
+    return;
+  }
+
+  const int victim = found >= 0 ? found : 1;
+  if (found >= 0) entry.MergeBounds(slot[found]);
+  int limit = victim;
+  if (!IsCurrent(slot[1], age)) {
+    for (int i = limit - 1; i >= 0 && !IsCurrent(slot[i], age); --i) {
+      slot[i].SetAge(0);
+      limit = i;
+    }
+  }
+  int place = limit;
+  while (place > 0 && slot[place - 1].Depth() <= entry.Depth()) --place;
+  for (int i = victim; i > place; --i) slot[i] = slot[i - 1];
+  slot[place] = entry;
+}
+
+// ---------------------------------------------------------------------------
+// Table
+
+TRANSPOSITION_TABLE::TRANSPOSITION_TABLE() {
+  buckets_ = hash_detail::AllocateEntries<TRANSPOSITION_BUCKET>(MINIMUM_BUCKETS);
+  index_mask = buckets_ != nullptr ? MINIMUM_BUCKETS - 1 : 0;
+}
+
+TRANSPOSITION_TABLE::~TRANSPOSITION_TABLE() { hash_detail::FreeEntries(buckets_); }
+
+bool TRANSPOSITION_TABLE::Resize(uint64_t bytes) {
+  const uint64_t count = UnitsForBytes(bytes, sizeof(TRANSPOSITION_BUCKET), MINIMUM_BUCKETS);
+  TRANSPOSITION_BUCKET* block = hash_detail::AllocateEntries<TRANSPOSITION_BUCKET>(count);
+  if (block == nullptr) return false;
+  hash_detail::FreeEntries(buckets_);
+  buckets_ = block;
+  index_mask = count - 1;
+  Clear();
+  return true;
+}
+
+void TRANSPOSITION_TABLE::Clear() {
+  if (buckets_ != nullptr) std::memset(static_cast<void*>(buckets_), 0, SizeInBytes());
+  age_ = 1;
+}
+
+uint64_t TRANSPOSITION_TABLE::NumberOfSlots() const { return buckets_ != nullptr ? 2 * (index_mask + 1) : 0; }
+
+uint64_t TRANSPOSITION_TABLE::NumberOfFreeSlots() const {
+  if (buckets_ == nullptr) return 0;
+  uint64_t free_slots = 0;
+  for (uint64_t i = 0; i <= index_mask; ++i) free_slots += hash_detail::CountFree(buckets_[i].slot, 2);
+  return free_slots;
+}
+
+void TRANSPOSITION_TABLE::NewSearch() {
+  ++age_;
+  if (age_ > MAXIMUM_AGE) age_ = 1;
+}
+
+int TRANSPOSITION_TABLE::Probe(uint64_t key, int ply, int depth, int bound, int& move, int& position_type,
+                               int& node_flags) const {
+  if (buckets_ == nullptr) return 0;
+  const TRANSPOSITION_BUCKET& bucket = buckets_[key & index_mask];
+  for (const TRANSPOSITION_ENTRY& entry : bucket.slot) {
+    if (entry.key != key) continue;
+    move = static_cast<int>(entry.Move());
+    position_type = entry.PositionType();
+    node_flags = entry.NodeFlags();
+    return entry.TestBounds(ply, depth, bound);
+  }
+  return 0;
+}
+
+bool TRANSPOSITION_TABLE::ProbeMove(uint64_t key, int& move, int& depth) const {
+  if (buckets_ == nullptr) return false;
+  for (const TRANSPOSITION_ENTRY& entry : buckets_[key & index_mask].slot) {
+    if (entry.key != key) continue;
+    move = static_cast<int>(entry.Move());
+    depth = entry.Depth();
+    return true;
+  }
+  return false;
+}
+
+void TRANSPOSITION_TABLE::Store(const TRANSPOSITION_ENTRY& entry) {
+  if (buckets_ == nullptr) return;
+  StoreInBucket(buckets_[entry.key & index_mask], age_, entry);
+}
+
+bool IsHashMoveUsable(const Board& board, uint32_t move) {
+  move &= TRANSPOSITION_ENTRY::MOVE_MASK;
+  if (move == INVALID) return false;
+  return board.IsMovePseudoLegal(move) && !board.LeavesKingInCheck(move);
+}

@@ -1,0 +1,235 @@
+// Bishops: square table, mobility toward the centre and the enemy camp,
+// the fianchetto, bishops hemmed in by their own fixed pawns or pieces, the
+// trapped a7/h7 bishop, and after the last bishop the pair or its absence.
+
+#include "core/attacks.h"
+#include "core/board.h"
+#include "eval/evaluator.h"
+#include "eval/terms_internal.h"
+#include "eval/terms_weights.h"
+
+using namespace eval_terms;
+
+namespace {
+
+using Table = std::array<int16_t, 64>;
+
+constexpr Table BISHOP_PST_POSITIONAL = FromPrintedRows<int16_t>({
+    -15, -4, -4, -4, -4, -4, -4, -15,  //
+    -2,  -2, -2, 0,  0,  -2, -2, -2,   //
+    4,   8,  10, 12, 12, 10, 8,  4,    //
+    4,   10, 10, 18, 18, 10, 10, 4,    //
+    8,   10, 16, 18, 18, 16, 10, 8,    //
+    6,   12, 15, 16, 16, 15, 12, 6,    //
+    3,   20, 10, 14, 14, 10, 20, 3,    //
+    -8,  -4, -8, -6, -6, -8, -4, -8,
+});
+constexpr Table BISHOP_PST_ATTACKING = FromPrintedRows<int16_t>({
+    -15, 0,  4,  6,  6,  4,  0,  -15,  //
+    4,   8,  10, 16, 16, 10, 8,  4,    //
+    8,   12, 16, 20, 20, 16, 12, 8,    //
+    12,  16, 20, 24, 24, 20, 16, 12,   //
+    12,  16, 26, 28, 28, 24, 16, 12,   //
+    12,  16, 20, 24, 24, 20, 16, 12,   //
+    6,   22, 12, 18, 18, 12, 22, 6,    //
+    -12, -2, -4, -2, -2, -4, -2, -12,
+});
+
+constexpr Bitboard BISHOP_INNER_SQUARES = 0x007E7E7E7E7E7E00ull;
+constexpr Bitboard CENTRE_SQUARES = 0x0000001818000000ull;
+constexpr Bitboard CENTRE_RING = 0x00003C24243C0000ull;
+constexpr Bitboard BISHOP_FAR_SQUARES[2] = {0xFFFF7E0000000000ull, 0x00000000007EFFFFull};
+constexpr Bitboard LONG_DIAGONAL_XRAY[2] = {0x8142241818240000ull, 0x0000241818244281ull};
+constexpr Bitboard A1H8_LONG_DIAGONAL = 0x8040201008040201ull;
+constexpr Bitboard H1A8_LONG_DIAGONAL = 0x0102040810204080ull;
+
+// White's squares, by name; Black reads them through Relative().
+enum : int { A1 = 0, C1 = 2, D1 = 3, F1 = 5, H1 = 7, B2 = 9, D2 = 11, E2 = 12, G2 = 14 };
+enum : int { B3 = 17, D3 = 19, E3 = 20, G3 = 22, D4 = 27, E4 = 28, B6 = 41, G6 = 46, A7 = 48, H7 = 55 };
+
+struct Mobility {
+  int positional;
+  int attacking;
+};
+
+constexpr Mobility BishopMobility(int m) {
+  constexpr Mobility low[5] = {{-24, -38}, {-16, -32}, {-10, -30}, {-8, -20}, {-5, -12}};
+  return m < 5 ? low[m] : Mobility{m - 8, 2 * m - 18};
+}
+
+constexpr ScorePair BadBishopByMobility(int m) {
+  return m == 0 ? W(30, 37) : (m == 1 ? W(18, 24) : W(8, 10));
+}
+
+bool HasPawnOn(const PieceSet& pieces, int square) { return (pieces.pawns & SquareBit(square)) != 0; }
+
+// The fianchetto: a bishop on its long diagonal judged by the pawns on it.
+// Returns whether the bishop counts as well placed; may extend `attacks` by
+// the view through an own piece further along the diagonal.
+bool ScoreFianchetto(Evaluator& ev, int side, const Board& board, int s, Bitboard& attacks, PairSum& sum) {
+  const int enemy = OtherSide(side);
+  const PieceSet& own = board.pieces[side];
+  const PieceSet& them = board.pieces[enemy];
+  const int r = Relative(side, s);
+  const bool queen_side = r == A1 || r == B2;
+  const int own_wing = queen_side ? WING_QUEEN_SIDE : WING_KING_SIDE;
+  const int far_wing = queen_side ? WING_KING_SIDE : WING_QUEEN_SIDE;
+  const Bitboard diagonal = RelativeSet(side, queen_side ? A1H8_LONG_DIAGONAL : H1A8_LONG_DIAGONAL);
+  const Bitboard diagonal_colour = (diagonal & DARK_SQUARE_SET) ? DARK_SQUARE_SET : LIGHT_SQUARE_SET;
+  const int pawn_square = Relative(side, queen_side ? B2 : G2);
+  const int front_square = Relative(side, queen_side ? B3 : G3);
+  const Bitboard all_pawns = own.pawns | them.pawns;
+  AttackDefence* counters = ev.wings[side].wing;
+  bool well_placed = false;
+
+  if (!HasPawnOn(own, front_square)) {
+    sum.Subtract(bishop_fianchetto_without_front_pawn);
+    counters[own_wing].defence -= 2;
+  }
+  if ((all_pawns & SquareBit(pawn_square)) == 0) {
+    const Bitboard on_diagonal = all_pawns & diagonal;
+    if ((them.bishops & diagonal_colour) == 0) sum.Add(bishop_fianchetto_unopposed);
+    if (on_diagonal == 0) {
+      sum.Add(bishop_long_diagonal_pawns[0]);
+      counters[own_wing].defence += 5;
+      counters[far_wing].attack += 6;
+      well_placed = true;
+    } else {
+      const int first = FirstFromBack(side, on_diagonal);
+      const int rank = RelativeRank(side, first);
+      const int own_first = HasPawnOn(own, first) ? 1 : 0;
+      sum.Add(bishop_long_diagonal_pawns[PopCount(on_diagonal)]);
+      sum.Add(bishop_first_diagonal_pawn[own_first + rank - 2]);
+      const int v = own_first + rank - 3;
+      if (v >= 2) {
+        counters[own_wing].defence += 3;
+        counters[far_wing].attack += v == 4 ? 4 : (v == 3 ? 2 : 1);
+        well_placed = true;
+      } else if (v == 1) {
+        counters[own_wing].defence += 2;
+        counters[far_wing].attack += 1;
+      } else if (v == 0) {
+        counters[own_wing].defence += 1;
+        counters[far_wing].attack += 1;
+      } else {
+        counters[own_wing].defence -= 5;
+        counters[far_wing].attack += 1;
+      }
+    }
+  }
+
+  // The view through an own piece standing further along the long diagonal.
+  const Bitboard xray = LONG_DIAGONAL_XRAY[side];
+  const Bitboard screens = (own.all & ~own.pawns) & attacks & xray;
+  if (screens) attacks |= DiagonalAttacks(MostAdvanced(side, screens), board) & xray;
+  return well_placed;
+}
+
+// Bishops on their first squares behind own pawns or pieces.
+void ScoreBlockedBishop(Evaluator& ev, int side, const Board& board, int s, PairSum& sum) {
+  const PieceSet& own = board.pieces[side];
+  AttackDefence& centre = ev.wings[side].wing[WING_CENTRE];
+  const int r = Relative(side, s);
+  const auto own_man_on = [&](int white_square) { return (own.all & SquareBit(Relative(side, white_square))) != 0; };
+  const auto own_pawn_on = [&](int white_square) { return HasPawnOn(own, Relative(side, white_square)); };
+
+  if (r == C1 || r == D2 || r == F1 || r == E2) {
+    const bool queen_side = r == C1 || r == D2;
+    if (own_pawn_on(queen_side ? E3 : D3)) {
+      sum.Subtract(bishop_hemmed_by_pawn);
+      centre.attack -= 5;
+    } else if ((r == C1 && own_man_on(D2)) || (r == F1 && own_man_on(E2))) {
+      sum.Subtract(bishop_hemmed_by_piece);
+      centre.attack -= 3;
+    }
+  } else if (r == E3 && own_pawn_on(D4)) {
+    sum.Subtract(bishop_blocked_on_e3);
+    centre.attack -= 2;
+  } else if (r == D3 && own_pawn_on(E4)) {
+    sum.Subtract(bishop_blocked_on_d3);
+    centre.attack -= 1;
+  }
+}
+
+}  // namespace
+
+ScorePair Evaluator::EvaluateBishops(int side_index, const Board& board) {
+  const int c = side_index;
+  const int enemy = OtherSide(c);
+  const PieceSet& own = board.pieces[c];
+  const PieceSet& them = board.pieces[enemy];
+  const Bitboard all_pawns = own.pawns | them.pawns;
+  const Bitboard* blocker_squares = c == 0 ? bishop_blocker_squares_white : bishop_blocker_squares_black;
+  const Bitboard centre_blockers = RelativeSet(c, SquareBit(D4) | SquareBit(E4));
+  AttackDefence& centre = wings[c].wing[WING_CENTRE];
+  PairSum sum;
+  bool hemmed = false;
+
+  for (Bitboard bishops = own.bishops; bishops;) {
+    const int s = PopLowestSquare(bishops);
+    const int r = Relative(c, s);
+    sum.Add(BISHOP_PST_POSITIONAL[r], BISHOP_PST_ATTACKING[r]);
+
+    Bitboard attacks = DiagonalAttacks(s, board);
+    side[c].attacks |= attacks;
+
+    bool well_placed = false;
+    if (r == A1 || r == B2 || r == H1 || r == G2) well_placed = ScoreFianchetto(*this, c, board, s, attacks, sum);
+
+    // Mobility, weighted toward the centre and the enemy camp.
+    const Bitboard reach = (attacks | SquareBit(s)) & BISHOP_INNER_SQUARES & ~all_pawns;
+    const int m = PopCount(reach);
+    const int j = PopCount(reach & CENTRE_SQUARES);
+    const int i = PopCount(reach & CENTRE_RING);
+    const int f = PopCount(attacks & BISHOP_FAR_SQUARES[c]);
+    const Mobility mobility = BishopMobility(m);
+    sum.Add(j + i / 2 + f / 4 + mobility.positional, 4 * j + 2 * i + f + mobility.attacking);
+
+    // Hemmed in by own fixed pawns on its colour.
+    if (!well_placed) {
+      const int colour = (SquareBit(s) & LIGHT_SQUARE_SET) ? 0 : 1;
+      const Bitboard fixed = blocker_squares[colour] & pawns[c].stopped_pawns;
+      if ((fixed & centre_blockers) || PopCount(fixed) >= 2) {
+        sum.Subtract(BadBishopByMobility(m));
+        centre.attack -= 8;
+        centre.defence -= 6;
+        hemmed = true;
+      }
+    }
+
+    ScoreBlockedBishop(*this, c, board, s, sum);
+
+    // Trapped on a7/h7 behind the b6/g6 pawn.
+    int trap_pawn = -1;
+    if (r == H7 && HasPawnOn(them, Relative(c, G6))) trap_pawn = Relative(c, G6);
+    if (r == A7 && HasPawnOn(them, Relative(c, B6))) trap_pawn = Relative(c, B6);
+    if (trap_pawn >= 0)
+      sum.Subtract((pawns[enemy].protected_pawns & SquareBit(trap_pawn)) ? bishop_trapped_protected
+                                                                          : bishop_trapped);
+  }
+
+  Bitboard colour_set = ~Bitboard{0};
+  if (side[c].bishop_pair) {
+    sum.Add(bishop_pair_openness[openness / 4]);
+    centre.attack += openness / 4;
+    centre.defence += openness / 8;
+    phase_scaled_score += c == 0 ? 10 : -10;
+  } else {
+    colour_set = (own.bishops & LIGHT_SQUARE_SET) ? LIGHT_SQUARE_SET : DARK_SQUARE_SET;
+    if (hemmed) {
+      static constexpr int ATTACK_LOSS[3] = {4, 3, 2};
+      static constexpr int DEFENCE_LOSS[3] = {4, 2, 1};
+      const int k = PopCount(own.knights) >= 2 ? 2 : PopCount(own.knights);
+      sum.Subtract(bad_bishop_without_pair[k]);
+      centre.attack -= ATTACK_LOSS[k];
+      centre.defence -= DEFENCE_LOSS[k];
+      phase_scaled_score += c == 0 ? -5 : 5;
+    }
+  }
+
+  // Enemy pawns fixed and protected on the bishops' colour.
+  const int u = PopCount(pawns[enemy].protected_pawns & colour_set);
+  sum.Add(0, -2 * u);
+  centre.attack -= u / 2;
+  return sum.Packed();
+}

@@ -1,0 +1,300 @@
+// The static evaluation: the Evaluator object, its per-call state and every
+// term it runs. One Evaluator lives in each search tree and each evaluation
+// command; all of them share the pawn and evaluation hash tables.
+//
+// Terms score White minus Black (or one side's own view that the caller adds
+// for White and subtracts for Black); the drivers answer from the side to
+// move's view. Terms that exist per colour take the colour as `side`
+// (0 White, 1 Black).
+#pragma once
+
+#include <cstdint>
+
+#include "core/bitops.h"
+#include "eval/weights.h"
+
+struct Board;
+
+// ---------------------------------------------------------------------------
+// Per-call state records
+
+struct SidePawnInfo {
+  Bitboard passed;
+  uint16_t pawn_count;
+  uint16_t pawn_squares[18];
+  Bitboard pawn_attacks;
+  Bitboard single_pawn_attacks;
+  Bitboard double_pawn_attacks;
+  Bitboard pawn_controlled;
+  Bitboard protected_pawns;
+  Bitboard blocked_pawns;
+  Bitboard stopped_pawns;
+  Bitboard duo_pawns;
+  Bitboard doubled_pawns;
+  uint16_t file_pawn_count[8];
+  Bitboard free_path;
+  Bitboard pawn_attack_span;
+  Bitboard isolated_pawns;
+  Bitboard backward_with_duo;
+  Bitboard backward_pawns;
+  Bitboard leading_passed;
+  uint16_t leading_passed_rank[8];
+  Bitboard far_blocked_pawns;
+  Bitboard centre_holes;
+};
+
+// Wing-majority side codes.
+enum : int32_t { MAJORITY_NONE = 0, MAJORITY_WHITE = 1, MAJORITY_BLACK = 2 };
+
+struct WingMajority {
+  int32_t side;
+  uint16_t majority_files;
+  uint16_t minority_pawns;
+  Bitboard files;
+};
+
+// Wing codes of king_wing and of the wing-pressure counters.
+enum : int { WING_QUEEN_SIDE = 0, WING_KING_SIDE = 1, WING_CENTRE = 2 };
+
+struct SideAttackInfo {
+  bool bishop_pair;
+  uint32_t king_wing;
+  Bitboard attacks_before_queens;
+  Bitboard attacks;
+};
+
+struct KingSafetyInfo {
+  int16_t pressure;
+  int16_t cover;
+  double cover_curve;
+  double pressure_curve;
+};
+
+struct AttackDefence {
+  int16_t attack;
+  int16_t defence;
+};
+
+struct WingPressure {
+  AttackDefence wing[3];  // queen side, king side, centre
+};
+
+// Outlives every call; the search writes both values (and must then clear
+// the evaluation hash, see Evaluator::Evaluate).
+struct EvalSettings {
+  int16_t draw_score;   // from White's view
+  int16_t personality;  // >= 1000 attacking half alone, <= -1000 positional half alone
+};
+
+// The knights listed by the placement terms for the mobility term, which runs
+// once every attack set is known. Lives on the driver's stack.
+struct KnightAttackList {
+  struct ColourKnights {
+    int16_t count;
+    int16_t first_squares[2];
+  };
+  Bitboard attacks_by_square[64];
+  ColourKnights by_colour[2];
+  // Byte-pair list: (2 or -2, square) per knight after a side's second one,
+  // ended by a zero key; room for 64 pairs and the end marker.
+  int8_t extra_knights[2 * 64 + 2];
+
+  void Reset() {
+    by_colour[0].count = 0;
+    by_colour[1].count = 0;
+    extra_knights[0] = 0;
+  }
+};
+
+// File masks of the wing-majority records.
+constexpr Bitboard FILE_A_MASK = 0x0101010101010101ull;
+constexpr Bitboard FilesUpTo(int file) {
+  Bitboard mask = 0;
+  for (int f = 0; f <= file; ++f) mask |= FILE_A_MASK << f;
+  return mask;
+}
+constexpr Bitboard FilesFrom(int file) {
+  Bitboard mask = 0;
+  for (int f = file; f < 8; ++f) mask |= FILE_A_MASK << f;
+  return mask;
+}
+inline constexpr Bitboard FILES_UP_TO[8] = {FilesUpTo(0), FilesUpTo(1), FilesUpTo(2), FilesUpTo(3),
+                                            FilesUpTo(4), FilesUpTo(5), FilesUpTo(6), FilesUpTo(7)};
+inline constexpr Bitboard FILES_FROM[8] = {FilesFrom(0), FilesFrom(1), FilesFrom(2), FilesFrom(3),
+                                           FilesFrom(4), FilesFrom(5), FilesFrom(6), FilesFrom(7)};
+
+// Pawn square tables of the pawn-structure score (White's view, by square),
+// defined with that term.
+extern const int8_t PAWN_SQUARE_OPENING_FIRST[64];
+extern const int8_t PAWN_SQUARE_OPENING_SECOND[64];
+extern const int8_t PAWN_SQUARE_MIDDLEGAME_FIRST[64];
+extern const int8_t PAWN_SQUARE_MIDDLEGAME_SECOND[64];
+
+// ---------------------------------------------------------------------------
+// Phase and king curves
+
+// Material phase by (measure - 22) for measures 22..35: 1.0 down to 0.0.
+struct PhaseCurve {
+  double entry[14];
+};
+extern PhaseCurve phase_curve;
+
+// Start-up step, right after the bitboard tables.
+void InitializePhaseCurve();
+
+double CoverCurve(int cover);
+double PressureCurve(int pressure);
+
+// ---------------------------------------------------------------------------
+
+class Evaluator {
+ public:
+  Evaluator();
+  ~Evaluator();
+  Evaluator(const Evaluator&) = delete;
+  Evaluator& operator=(const Evaluator&) = delete;
+
+  // Zeroes the per-call state; keeps the settings.
+  void Clear();
+
+  // --- Bound test, bisection and the hash tables
+  // The bound when the static score (side to move's view) reaches `bound`,
+  // bound - 1 when it does not, or the exact score when computed in full.
+  int Evaluate(const Board& board, int bound, int position_type);
+  void PreparePawns(const Board& board, int position_type);
+  int ExactScore(const Board& board, int position_type);
+  void StoreHashEntries(const Board& board, int position_type, int score);
+
+  // --- Score blending
+  int BlendScore(ScorePair packed, int middlegame, const Board& board);
+
+  // --- Opening and middlegame drivers
+  int EvaluateOpening(const Board& board, int bound, bool& lazy);
+  int EvaluateMiddlegame(const Board& board, int bound, bool& lazy);
+  ScorePair EvaluatePassedPawns();
+  ScorePair EvaluatePawnStructure(const Board& board, const int8_t* positional_table,
+                                  const int8_t* attacking_table);
+
+  // --- Endgame drivers
+  int EvaluateEndgame(const Board& board, int bound, bool& lazy);
+  int EvaluateRookEndgame(const Board& board, int bound, bool& lazy);
+  int EvaluateQueenEndgame(const Board& board, int bound, bool& lazy);
+  int EvaluatePawnEndgame(const Board& board, int bound, bool& lazy);
+
+  // --- Material imbalance and piece counts
+  void MarkBishopPairs(const Board& board);
+  void FindPawnlessFiles(const Board& board);
+  void InitKingZones(const Board& board);
+  ScorePair PhaseScaledImbalance(const Board& board);
+
+  // --- Knights
+  ScorePair EvaluateKnightsOpening(int side, const Board& board, KnightAttackList& list);
+  ScorePair EvaluateKnightsMiddlegame(int side, const Board& board, KnightAttackList& list);
+  ScorePair EvaluateKnightMobility(const Board& board, const KnightAttackList& list);
+
+  // --- Bishops
+  ScorePair EvaluateBishops(int side, const Board& board);
+
+  // --- Rooks and queens
+  ScorePair EvaluateRooks(int side, const Board& board);
+  ScorePair EvaluateQueensOpening(int side, const Board& board);
+  ScorePair EvaluateQueensMiddlegame(int side, const Board& board);
+
+  // --- King safety, control and development
+  ScorePair EvaluateDevelopment(const Board& board);
+  ScorePair EvaluateOpeningDevelopment(const Board& board);
+  ScorePair EvaluateControl(const Board& board);
+  ScorePair EvaluateKingSafety(const Board& board);
+  ScorePair EvaluatePawnLeadUnderPressure(const Board& board);
+
+  // --- Pawn analysis
+  void AnalysePawns(const Board& board);
+  void FindFreePaths(const Board& board);
+  void FindWingMajorities();
+
+  // --- King shelter and pawn storm
+  ScorePair KingShelter(int side, const Board& board, int square);
+  ScorePair KingShelterWithoutCastling(int side, const Board& board, int king_square);
+  ScorePair BackRank(int side, const Board& board);
+
+  // --- Pawn-structure score (adds to pawn_score and pawn_wing_pressure)
+  void ScorePawnStructure(const Board& board, const int8_t* positional_table,
+                          const int8_t* attacking_table);
+  void ScoreBackwardPawn(int side, int square, int d);
+  void ScoreIsolatedPawn(int side, const Board& board, int square, int d);
+  void ScoreDoubledPawns(int side, const Board& board, int file, const uint8_t* blocker_distances,
+                         bool isolated);
+  void ScoreTripledPawns(int side, const Board& board, int file, const uint8_t* blocker_distances,
+                         bool isolated);
+  void ScoreConnectedPassedPair(int side, int file, int rank1, int rank2);
+  int DistanceToFileBlocker(int side, const Board& board, int square);
+  void ScorePawnChains(const Board& board);
+  void ScoreWingMajorities(const Board& board);
+  void ScoreCentreFormations(const Board& board);
+  void ScoreCentreControl(const Board& board);
+  void ScoreCentreSquare(const Board& board, int square);
+  ScorePair AddPawnWingPressure();
+
+  // --- Pawn terms with pieces
+  ScorePair ScorePawnsWithPieces(const Board& board);
+  ScorePair ScoreMajorityAgainstKing(const Board& board);
+  ScorePair ScoreBlockedCentrePawns(const Board& board);
+  ScorePair ScoreIsolatedQueenPawn(const Board& board);
+  ScorePair ScorePassedPawnSupport(int side, const Board& board, int file, int square);
+
+  // --- Pawn races and king-and-pawn probes
+  int EvaluatePawnRaces(const Board& board);
+  int EvaluateUnstoppablePawns(const Board& board, int& follow_up);
+  int EvaluateControlledRace(int side, const Board& board);
+  int WinningPawnSum(int side, const Board& board);
+
+  // --- Endgame piece terms
+  int EvaluateEndgameKnights(const Board& board);
+  int EvaluateEndgameBishops(int side, const Board& board);
+  int EvaluateBothBishops(const Board& board, bool& opposite_bishops);
+  int EvaluateEndgameRooks(int side, const Board& board);
+  int EvaluateEndgameQueens(int side, const Board& board);
+
+  // --- Special endings and draw scaling
+  int ScaleDrawishScore(int score, const Board& board, bool opposite_bishops);
+
+  // --- Endgame passed pawns and pawn structure
+  int EvaluateEndgamePassedPawns(const Board& board);
+  int EvaluateEndgamePawns(const Board& board);
+  void ComputePawnEndgameScore(const Board& board);
+  void ScorePawnDefenders(const Board& board);
+  void ScoreWingMajorityPawns(const Board& board);
+  int WingMajorityKingTerm(const Board& board);
+
+  // --- Data: the settings, then the per-call state (zeroed by Clear).
+  EvalSettings* settings;
+
+  SidePawnInfo pawns[2];
+  Bitboard pawns_blocked_by_pawn;
+  int16_t openness;
+  WingMajority wing_majority[2];
+  uint16_t pawnless_files[2];
+  uint16_t pawnless_file_count[2];
+  uint16_t single_open_file;
+  SideAttackInfo side[2];
+  double phase;
+  int16_t phase_scaled_score;
+  KingSafetyInfo king[2];
+  WingPressure wings[2];
+  bool restored_from_pawn_hash;
+  ScorePair pawn_score;
+  int16_t pawn_endgame_score;
+  AttackDefence pawn_wing_pressure[2][3];
+};
+
+// ---------------------------------------------------------------------------
+// Free functions of the evaluation
+
+// Imbalance pair from White's view; reads the board only.
+ScorePair MaterialImbalance(const Board& board);
+
+// Body for position type 16: exact score, side to move's view.
+int EvaluateMaterialAndMopUp(const Board& board);
+
+// Exact static score with default settings (classifies with no hint).
+int ExactEvaluation(const Board& board);

@@ -1,0 +1,310 @@
+// King shelter and pawn storm: how well a king square is covered by its own
+// pawns and minor pieces, how far enemy pawns have come against it, and how
+// much of each side's wing pressure bears on it. Leaves the king-attack
+// measures in king[side] for the blend and the king-safety term.
+
+#include "core/attacks.h"
+#include "core/bitboard_tables.h"
+#include "core/board.h"
+#include "eval/evaluator.h"
+#include "eval/terms_internal.h"
+#include "eval/terms_weights.h"
+
+using namespace eval_terms;
+
+namespace {
+
+constexpr int HALF_OPEN_PRESSURE[4] = {-6, 4, 9, 13};
+constexpr int STORM_PRESSURE[4] = {4, 7, 8, 0};
+constexpr int LEVER_PRESSURE[3] = {12, 10, 8};
+
+// White's squares by name; Black reads them through Relative().
+enum : int { A1 = 0, B1 = 1, G1 = 6, H1 = 7, B2 = 9, C2 = 10, F2 = 13, G2 = 14 };
+enum : int { C3 = 18, D3 = 19, E3 = 20, F3 = 21, D4 = 27, E4 = 28 };
+
+constexpr Bitboard A1H8_DIAGONAL = 0x8040201008040201ull;
+constexpr Bitboard H1A8_DIAGONAL = 0x0102040810204080ull;
+constexpr Bitboard G1A7_DIAGONAL = 0x0001020408102040ull;
+constexpr Bitboard B1H7_DIAGONAL = 0x0080402010080402ull;
+
+// Back-rank squares a corner king needs covered, by its file (a, b, g, h).
+constexpr Bitboard BackRankSquares(int king_file) {
+  switch (king_file) {
+    case 0: return 0xFCull;  // c1-h1
+    case 1: return 0xF8ull;  // d1-h1
+    case 6: return 0x1Full;  // a1-e1
+    case 7: return 0x3Full;  // a1-f1
+    default: return 0;
+  }
+}
+
+// Colour-relative view of the board for one king's side.
+struct SideView {
+  int side;
+  const PieceSet& own;
+  const PieceSet& them;
+  const Board& board;
+
+  Bitboard Bit(int white_square) const { return SquareBit(Relative(side, white_square)); }
+  bool OwnPawn(int square) const { return (own.pawns & SquareBit(square)) != 0; }
+  bool OwnPawnAt(int white_square) const { return (own.pawns & Bit(white_square)) != 0; }
+  bool EnemyMan(int square) const { return (them.all & SquareBit(square)) != 0; }
+};
+
+// Shelter by the pawns and minor pieces on the three files around the king,
+// then the gaps they leave.
+void ScoreShelterFiles(Evaluator& ev, const SideView& v, int k, int o, PairSum& sum) {
+  KingSafetyInfo& info = ev.king[v.side];
+  const int l = FileOf(o);
+  int files_without_enemy_pawn = 0, near_gaps = 0, far_gaps = 0;
+  bool pair = false, knight_file = false;
+
+  for (int f = l - 1; f <= l + 1; ++f) {
+    if (f < 0 || f > 7) continue;
+    const int s2 = SquareAt(v.side, f, 1), s3 = SquareAt(v.side, f, 2), s4 = SquareAt(v.side, f, 3);
+    const bool inner_file = f != 0 && f != 7;
+    if (ev.pawnless_files[OtherSide(v.side)] & (1u << f)) ++files_without_enemy_pawn;
+
+    const bool near_pawn = v.OwnPawn(s2);
+    if (!near_pawn) ++near_gaps;
+    if (v.EnemyMan(s2)) info.pressure += 4;
+    if (near_pawn) {
+      sum.Add(shelter_pawn_near);
+      if (f != l - 1 && f > 0 && v.OwnPawn(s2 - 1)) pair = true;
+    }
+    if (inner_file && (v.own.knights & SquareBit(s2))) {
+      sum.Add(shelter_knight_near);
+      info.cover += 2;
+    } else if (inner_file && (v.own.bishops & SquareBit(s2))) {
+      sum.Add(shelter_bishop_near);
+      info.cover += 2;
+    }
+
+    const bool far_pawn = v.OwnPawn(s3);
+    if (!far_pawn) ++far_gaps;
+    if (v.EnemyMan(s3)) info.pressure += 4;
+    if (far_pawn) sum.Add(shelter_pawn_far);
+    if (inner_file && (v.own.knights & SquareBit(s3))) {
+      sum.Add(shelter_knight_far);
+      info.cover += 2;
+    } else if (inner_file && (v.own.bishops & SquareBit(s3))) {
+      sum.Add(shelter_bishop_far);
+      info.cover += 2;
+    }
+
+    if (!near_pawn && !far_pawn) {
+      if (v.OwnPawn(s4)) {
+        sum.Subtract(shelter_file_fourth_rank);
+        info.cover -= 6;
+      } else {
+        sum.Subtract(shelter_file_open);
+        info.cover -= 10;
+      }
+      if (f == 1 || f == 6) {
+        knight_file = true;
+        const Bitboard weak = ev.pawns[v.side].isolated_pawns & ev.pawns[v.side].doubled_pawns;
+        const Bitboard neighbours = SquareBit(s2 - 1) | SquareBit(s2 + 1);
+        if (weak & neighbours) {
+          sum.Subtract(shelter_weak_neighbour);
+          info.cover -= 10;
+        }
+      }
+    }
+  }
+
+  sum.Subtract(shelter_half_open_files[files_without_enemy_pawn]);
+  info.pressure += HALF_OPEN_PRESSURE[files_without_enemy_pawn];
+
+  // On the second rank with no near pawn at all, the king's own square
+  // counts as a near gap, so the far pawns decide.
+  const int m = (k != o && near_gaps == 3) ? far_gaps : near_gaps;
+  const int ro = Relative(v.side, o);
+  const auto open_diagonal = [&](int a, int b, int c, Bitboard white_diagonal) {
+    return !v.OwnPawnAt(a) && !v.OwnPawnAt(b) && !v.OwnPawnAt(c) &&
+           (v.own.bishops & RelativeSet(v.side, white_diagonal)) == 0;
+  };
+
+  if (m == 0) {
+    sum.Add(shelter_intact);
+    info.cover += 14;
+  } else if (m == 1) {
+    if (knight_file) {
+      sum.Add(shelter_knight_file_gap);
+      info.cover -= 10;
+    } else if ((ro == A1 && open_diagonal(B2, C3, D4, A1H8_DIAGONAL)) ||
+               (ro == H1 && open_diagonal(G2, F3, E4, H1A8_DIAGONAL))) {
+      sum.Add(shelter_corner_long_diagonal);
+      info.cover -= 6;
+    } else if ((ro == G1 && open_diagonal(F2, E3, D4, G1A7_DIAGONAL)) ||
+               (ro == B1 && open_diagonal(C2, D3, E4, B1H7_DIAGONAL))) {
+      sum.Add(shelter_fianchetto_diagonal);
+      info.cover -= 4;
+    } else if (pair) {
+      sum.Add(shelter_intact);
+      info.cover += 14;
+    } else {
+      sum.Add(shelter_one_gap);
+      info.cover += 8;
+    }
+  } else if (m == 2) {
+    if ((l >= 6 && v.OwnPawnAt(G2)) || (l <= 1 && v.OwnPawnAt(B2))) {
+      sum.Add(shelter_two_gaps_knight_pawn);
+      info.cover -= 7;
+    } else {
+      sum.Add(shelter_two_gaps);
+      info.cover -= 9;
+    }
+  } else if (m == 3) {
+    sum.Add(shelter_three_gaps);
+    info.cover -= 16;
+  }
+}
+
+// Enemy pawns advancing on the files around a wing king.
+void ScorePawnStorm(Evaluator& ev, const SideView& v, int l, PairSum& sum) {
+  KingSafetyInfo& info = ev.king[v.side];
+  const int forward = Ahead(v.side);
+  const Bitboard storm_ranks = RelativeRankMask(v.side, 1) | RelativeRankMask(v.side, 2) |
+                               RelativeRankMask(v.side, 3) | RelativeRankMask(v.side, 4);
+  const Bitboard guards = v.own.pawns | ev.pawns[v.side].pawn_attacks;
+
+  for (int f = l - 1; f <= l + 1; ++f) {
+    if (f < 0 || f > 7) continue;
+    const Bitboard stormers = v.them.pawns & FileMask(f) & storm_ranks;
+    if (stormers == 0) continue;
+    const int b = FirstFromBack(v.side, stormers);
+    const int b_rank = RelativeRank(v.side, b);
+    const int t = 4 - b_rank;
+    sum.Subtract(storm_pawn_by_distance[t]);
+    info.pressure += STORM_PRESSURE[t];
+
+    // The first own pawn or pawn-guarded square the storm pawn meets.
+    Bitboard at_or_below = 0;
+    for (int s = b; s >= 0 && s < 64; s -= forward) at_or_below |= SquareBit(s);
+    const Bitboard met = guards & at_or_below;
+    if (met == 0) {
+      sum.Subtract(storm_unopposed);
+    } else {
+      const int y = MostAdvanced(v.side, met);
+      if (v.OwnPawn(y)) {
+        sum.Add(storm_blocked);
+        info.pressure -= 4;
+      } else {
+        const int j = b_rank - RelativeRank(v.side, y);
+        const int lever = j > 2 ? 2 : j;
+        sum.Subtract(storm_lever_by_distance[lever]);
+        info.pressure += LEVER_PRESSURE[lever];
+      }
+    }
+
+    const int file = FileOf(b);
+    if ((file == 0 || file == 1 || file == 5 || file == 6) && (v.them.pawns & SquareBit(b + 1))) {
+      sum.Subtract(storm_pawn_pair);
+      info.pressure += 6;
+    }
+    const int behind = b + forward;
+    if (behind >= 0 && behind < 64 && (v.board.occupied & SquareBit(behind))) {
+      sum.Add(storm_pawn_behind);
+      info.pressure -= 2;
+    }
+  }
+}
+
+}  // namespace
+
+ScorePair Evaluator::KingShelter(int side_index, const Board& board, int square) {
+  const int c = side_index;
+  const int enemy = OtherSide(c);
+  const SideView v{c, board.pieces[c], board.pieces[enemy], board};
+  KingSafetyInfo& info = king[c];
+  const AttackDefence* enemy_wings = wings[enemy].wing;
+  const AttackDefence* own_wings = wings[c].wing;
+  const int enemy_attack_sum = enemy_wings[0].attack + enemy_wings[1].attack + enemy_wings[2].attack;
+  PairSum sum;
+
+  info = KingSafetyInfo{};
+  const int k = square;
+  const int rank = RelativeRank(c, k);
+  const int file = FileOf(k);
+
+  if (rank >= 2) {
+    sum.Subtract(king_out_of_home);
+    info.pressure = static_cast<int16_t>(enemy_attack_sum + 10);
+    info.cover = own_wings[WING_CENTRE].defence;
+  } else {
+    if (file == 3 || file == 4) {
+      sum.Subtract(king_in_centre);
+      info.pressure = static_cast<int16_t>(enemy_attack_sum);
+      info.cover = own_wings[WING_CENTRE].defence;
+    } else if (file >= 6) {
+      sum.Add(king_home_kingside);
+      info.pressure = static_cast<int16_t>(enemy_wings[WING_KING_SIDE].attack + enemy_wings[WING_CENTRE].attack / 4);
+      info.cover = static_cast<int16_t>(own_wings[WING_KING_SIDE].defence + own_wings[WING_CENTRE].defence / 2);
+    } else {
+      // The f-file counts with the queen side here.
+      sum.Add(king_home_queenside);
+      info.pressure = static_cast<int16_t>(enemy_wings[WING_QUEEN_SIDE].attack + enemy_wings[WING_CENTRE].attack / 4);
+      info.cover = static_cast<int16_t>(own_wings[WING_QUEEN_SIDE].defence + own_wings[WING_CENTRE].defence / 2);
+    }
+
+    int o = k;
+    if (rank == 1) {
+      sum.Subtract(king_on_second_rank);
+      info.cover -= 8;
+      o = k - Ahead(c);
+    }
+    ScoreShelterFiles(*this, v, k, o, sum);
+    const int l = FileOf(o);
+    if (l <= 1 || l >= 6) ScorePawnStorm(*this, v, l, sum);
+  }
+
+  info.cover_curve = CoverCurve(info.cover);
+  info.pressure_curve = PressureCurve(info.pressure);
+  return sum.Packed();
+}
+
+// Without castling, a king on the c- or f-file is judged mostly by the
+// shelter it would find on the b- or g-file.
+ScorePair Evaluator::KingShelterWithoutCastling(int side_index, const Board& board, int king_square) {
+  const int c = side_index;
+  const int file = FileOf(king_square);
+  if (RelativeRank(c, king_square) > 1 || (file != 2 && file != 5)) return KingShelter(c, board, king_square);
+  const int rank_start = king_square - file;
+  const ScorePair x = KingShelter(c, board, rank_start + (file == 2 ? 3 : 4));
+  const ScorePair y = KingShelter(c, board, rank_start + (file == 2 ? 1 : 6));
+  const int positional = static_cast<int16_t>(PositionalHalf(x) + 3 * PositionalHalf(y)) / 4;
+  const int attacking = static_cast<int16_t>(AttackingHalf(x) + 3 * AttackingHalf(y)) / 4;
+  return MakeScorePair(positional, attacking);
+}
+
+// A corner king with its rank-2 pawns unmoved: an enemy pawn in front of it,
+// or enemy heavy pieces on the back rank it cannot leave.
+ScorePair Evaluator::BackRank(int side_index, const Board& board) {
+  const int c = side_index;
+  const int enemy = OtherSide(c);
+  const PieceSet& own = board.pieces[c];
+  const PieceSet& them = board.pieces[enemy];
+  const int k = own.king_square;
+  const int rk = Relative(c, k);
+  if (rk != A1 && rk != B1 && rk != G1 && rk != H1) return 0;
+
+  const Bitboard holes = bitboard_tables.king_attacks[k] & RelativeRankMask(c, 1) & ~own.pawns;
+  if (holes) {
+    const int front = k + Ahead(c);
+    if (holes == SquareBit(front) && (them.pawns & holes) && (pawns[enemy].protected_pawns & holes) == 0) {
+      king[c].pressure -= 10;
+      king[c].cover += 2;
+      return back_rank_enemy_pawn;
+    }
+    return 0;
+  }
+
+  for (Bitboard exposed = RelativeSet(c, BackRankSquares(FileOf(k))) & side[enemy].attacks; exposed;) {
+    const int square = PopLowestSquare(exposed);
+    if (AttackersOf(square, board) & (them.rooks | them.queens)) {
+      king[c].cover -= 6;
+      return MakeScorePair(-PositionalHalf(back_rank_weak), -AttackingHalf(back_rank_weak));
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,86 @@
+#include <algorithm>
+#include <cmath>
+
+#include "core/bitboard_tables.h"
+#include "core/board.h"
+#include "eval/evaluator.h"
+
+namespace {
+
+constexpr Bitboard LIGHT_SQUARES = 0x55AA55AA55AA55AAull;
+constexpr Bitboard DARK_SQUARES = 0xAA55AA55AA55AA55ull;
+constexpr uint32_t KING_WING_OF_FILE[8] = {0, 0, 2, 2, 2, 2, 1, 1};
+constexpr uint16_t NO_SINGLE_OPEN_FILE = 0xFFFF;
+
+}  // namespace
+
+void Evaluator::MarkBishopPairs(const Board& board) {
+  for (int c = 0; c < 2; ++c) {
+    const Bitboard bishops = board.pieces[c].bishops;
+    side[c].bishop_pair = (bishops & LIGHT_SQUARES) && (bishops & DARK_SQUARES);
+  }
+}
+
+void Evaluator::FindPawnlessFiles(const Board& board) {
+  pawnless_files[0] = pawnless_files[1] = 0;
+  int open_files = 0;
+  int open_file = 0;
+  for (int f = 0; f < 8; ++f) {
+    const Bitboard file = FILE_A_MASK << f;
+    const bool white_empty = (board.pieces[WHITE].pawns & file) == 0;
+    const bool black_empty = (board.pieces[BLACK].pawns & file) == 0;
+    if (white_empty) {
+      pawnless_files[0] |= static_cast<uint16_t>(1u << f);
+      ++pawnless_file_count[0];
+    }
+    if (black_empty) {
+      pawnless_files[1] |= static_cast<uint16_t>(1u << f);
+      ++pawnless_file_count[1];
+      if (white_empty) {
+        ++open_files;
+        open_file = f;
+      }
+    }
+  }
+  single_open_file = open_files == 1 ? static_cast<uint16_t>(open_file) : NO_SINGLE_OPEN_FILE;
+}
+
+void Evaluator::InitKingZones(const Board& board) {
+  for (int c = 0; c < 2; ++c) {
+    const int king_square = board.pieces[c].king_square;
+    side[c].king_wing = KING_WING_OF_FILE[king_square & 7];
+    side[c].attacks = bitboard_tables.king_attacks[king_square];
+  }
+}
+
+// A lead in piece units, or minor pieces traded for pawns or for a rook or
+// queen, is worth more (or, for a lone extra minor without pawns, less)
+// than the material balance says.
+ScorePair MaterialImbalance(const Board& board) {
+  const PieceSet& white = board.pieces[WHITE];
+  const PieceSet& black = board.pieces[BLACK];
+  const int m = white.minor_units - black.minor_units;
+  const int major = white.major_units - black.major_units;
+  const int e = 5 * major + m;
+  const EvaluationWeights& w = evaluation_weights;
+  if (e >= 4) return w.imbalance_lead_white;
+  if (e <= -4) return w.imbalance_lead_black;
+  if (m == 3 && major == 0) return white.pawns ? w.imbalance_minor_white : w.imbalance_minor_pawnless_white;
+  if (m == -3 && major == 0) return black.pawns ? w.imbalance_minor_black : w.imbalance_minor_pawnless_black;
+  if (m == 6 && major == -1) return w.imbalance_two_minors_white;
+  if (m == -6 && major == 1) return w.imbalance_two_minors_black;
+  if (m == 9 && major == -2) return w.imbalance_three_minors_white;
+  if (m == -9 && major == 2) return w.imbalance_three_minors_black;
+  return 0;
+}
+
+// The middlegame's small corrections and half the material balance weigh
+// less as the material comes off.
+ScorePair Evaluator::PhaseScaledImbalance(const Board& board) {
+  int b = std::clamp(static_cast<int>(board.State().material), -150, 150);
+  if (board.side_to_move == BLACK) b = -b;
+  phase_scaled_score = static_cast<int16_t>(phase_scaled_score + b / 2);
+  const double x = phase_scaled_score * phase;
+  const int v = static_cast<int>(x >= 0 ? x + 0.5 : x - 0.5);
+  return MakeScorePair(v, v / 8);
+}

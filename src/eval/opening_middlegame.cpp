@@ -1,0 +1,177 @@
+#include <cstdlib>
+
+#include "core/board.h"
+#include "eval/evaluator.h"
+
+namespace {
+
+constexpr int OPENING_LAZY_MARGIN = 286;
+constexpr int MIDDLEGAME_LAZY_MARGIN = 276;
+
+// Eighths by file a..h: passed pawns on the b and g files are hardest to stop.
+constexpr int PASSED_PAWN_FILE_FACTOR[8] = {7, 8, 7, 5, 5, 7, 8, 7};
+
+int MaterialMeasure(const PieceSet& set) { return 5 * set.major_units + set.minor_units; }
+
+// Material phase: 1.0 with all the material on the board, 0.0 once the
+// larger side is down to 35 points (queen counted 10, plus 3 for queens).
+double MaterialPhase(const Board& board) {
+  const PieceSet& white = board.pieces[WHITE];
+  const PieceSet& black = board.pieces[BLACK];
+  int measure = MaterialMeasure(white) > MaterialMeasure(black) ? MaterialMeasure(white) : MaterialMeasure(black);
+  if (white.queens | black.queens) measure += 3;
+  if (measure > 35) return 0.0;
+  // Only these two bodies read the curve, and their positions measure 22 or
+  // more; a caller passing another board's type still stays in the table.
+  if (measure < 22) measure = 22;
+  return phase_curve.entry[measure - 22];
+}
+
+// Which side of the bound one half puts the estimate on: -1 below, +1 at
+// or above, 0 too close to tell.
+int LazyVerdict(int estimate, int bound, int margin) {
+  if (std::abs(bound - estimate) < margin) return 0;
+  return estimate < bound ? -1 : 1;
+}
+
+void ListPawnsIfNeeded(SidePawnInfo& info, Bitboard pawns) {
+  if (info.pawn_count != 0 || pawns == 0) return;
+  uint16_t count = 0;
+  while (pawns) info.pawn_squares[count++] = static_cast<uint16_t>(PopLowestSquare(pawns));
+  info.pawn_count = count;
+}
+
+struct MiddlegameForm {
+  bool middlegame;
+  int margin;
+  const int8_t* pawn_table_positional;
+  const int8_t* pawn_table_attacking;
+};
+
+}  // namespace
+
+ScorePair Evaluator::EvaluatePassedPawns() {
+  int positional = 0;
+  int attacking = 0;
+  // Each file counts its most advanced passed pawn only.
+  Bitboard white = pawns[WHITE].passed;
+  while (white) {
+    const int square = HighestSquare(white);
+    const int file = square & 7, rank = square >> 3;
+    pawns[WHITE].leading_passed |= SquareBit(square);
+    pawns[WHITE].leading_passed_rank[file] = static_cast<uint16_t>(rank);
+    const ScorePair w = evaluation_weights.PASSED_PAWN_RANK[rank];
+    positional += PositionalHalf(w) * PASSED_PAWN_FILE_FACTOR[file] / 8;
+    attacking += AttackingHalf(w) * PASSED_PAWN_FILE_FACTOR[file] / 8;
+    white &= ~(FILE_A_MASK << file);
+  }
+  Bitboard black = pawns[BLACK].passed;
+  while (black) {
+    const int square = LowestSquare(black);
+    const int file = square & 7, rank = square >> 3;
+    pawns[BLACK].leading_passed |= SquareBit(square);
+    pawns[BLACK].leading_passed_rank[file] = static_cast<uint16_t>(rank);
+    const ScorePair w = evaluation_weights.PASSED_PAWN_RANK[7 - rank];
+    positional -= PositionalHalf(w) * PASSED_PAWN_FILE_FACTOR[file] / 8;
+    attacking -= AttackingHalf(w) * PASSED_PAWN_FILE_FACTOR[file] / 8;
+    black &= ~(FILE_A_MASK << file);
+  }
+  return MakeScorePair(positional, attacking);
+}
+
+// On a pawn-hash hit the structure score and the pawns' wing pressure were
+// restored, so the square tables are not read.
+ScorePair Evaluator::EvaluatePawnStructure(const Board& board, const int8_t* positional_table,
+                                          const int8_t* attacking_table) {
+  if (!restored_from_pawn_hash) ScorePawnStructure(board, positional_table, attacking_table);
+  return AddPairs(AddPawnWingPressure(), ScorePawnsWithPieces(board));
+}
+
+namespace {
+
+// The shared body of the opening and middlegame evaluations. Both halves
+// are accumulated side by side and blended at the end; the material balance
+// is added after the blend.
+int EvaluateWithPairs(Evaluator& ev, const Board& board, int bound, bool& lazy, const MiddlegameForm& form) {
+  const int m = board.State().material;
+  const int m_white = board.side_to_move == WHITE ? m : -m;
+  const bool white_to_move = board.side_to_move == WHITE;
+  const PieceSet& white = board.pieces[WHITE];
+  const PieceSet& black = board.pieces[BLACK];
+
+  // 1-2. The cheap part: passed pawns, imbalance and bishop pairs.
+  ev.MarkBishopPairs(board);
+  ScoreAccumulator score;
+  score.Add(ev.EvaluatePassedPawns());
+  score.Add(MaterialImbalance(board));
+  if (ev.side[WHITE].bishop_pair) score.Add(evaluation_weights.bishop_pair_bonus);
+  if (ev.side[BLACK].bishop_pair) score.Subtract(evaluation_weights.bishop_pair_bonus);
+
+  // 3. Lazy exit when both halves put the estimate far on the same side.
+  const int positional_estimate = white_to_move ? m_white + score.Positional() : -(m_white + score.Positional());
+  const int attacking_estimate = white_to_move ? m_white + score.Attacking() : -(m_white + score.Attacking());
+  const int positional_verdict = LazyVerdict(positional_estimate, bound, form.margin);
+  if (positional_verdict != 0 && positional_verdict == LazyVerdict(attacking_estimate, bound, form.margin)) {
+    lazy = true;
+    return positional_verdict < 0 ? bound - 1 : bound;
+  }
+
+  // 4-7. Pawn lists (empty after a pawn-hash hit), files, king zones, phase
+  // and the pawn classes.
+  ListPawnsIfNeeded(ev.pawns[WHITE], white.pawns);
+  ListPawnsIfNeeded(ev.pawns[BLACK], black.pawns);
+  ev.FindPawnlessFiles(board);
+  ev.InitKingZones(board);
+  ev.phase = MaterialPhase(board);
+  ev.AnalysePawns(board);
+
+  // 8-9. Pawn structure.
+  KnightAttackList knights;
+  knights.Reset();
+  score.Add(ev.EvaluatePawnStructure(board, form.pawn_table_positional, form.pawn_table_attacking));
+
+  // 10. Minor pieces and rooks, each only for a side that has them.
+  if (white.knights)
+    score.Add(form.middlegame ? ev.EvaluateKnightsMiddlegame(WHITE, board, knights)
+                              : ev.EvaluateKnightsOpening(WHITE, board, knights));
+  if (black.knights)
+    score.Subtract(form.middlegame ? ev.EvaluateKnightsMiddlegame(BLACK, board, knights)
+                                   : ev.EvaluateKnightsOpening(BLACK, board, knights));
+  if (white.bishops) score.Add(ev.EvaluateBishops(WHITE, board));
+  if (black.bishops) score.Subtract(ev.EvaluateBishops(BLACK, board));
+  if (white.rooks) score.Add(ev.EvaluateRooks(WHITE, board));
+  if (black.rooks) score.Subtract(ev.EvaluateRooks(BLACK, board));
+
+  // 11-12. Queens; the knight mobility later needs the attacks without them.
+  for (int c = 0; c < 2; ++c) ev.side[c].attacks_before_queens = ev.side[c].attacks;
+  if (white.queens)
+    score.Add(form.middlegame ? ev.EvaluateQueensMiddlegame(WHITE, board) : ev.EvaluateQueensOpening(WHITE, board));
+  if (black.queens)
+    score.Subtract(form.middlegame ? ev.EvaluateQueensMiddlegame(BLACK, board)
+                                   : ev.EvaluateQueensOpening(BLACK, board));
+
+  // 13. Whole-board terms.
+  score.Add(form.middlegame ? ev.EvaluateDevelopment(board) : ev.EvaluateOpeningDevelopment(board));
+  score.Add(ev.EvaluateControl(board));
+  if (form.middlegame) score.Add(ev.PhaseScaledImbalance(board));
+  score.Add(ev.EvaluateKingSafety(board));
+  score.Add(ev.EvaluateKnightMobility(board, knights));
+  score.Add(ev.EvaluatePawnLeadUnderPressure(board));
+
+  // 14. Blend, turn to the side to move, add the material.
+  int result = ev.BlendScore(score.Packed(), form.middlegame ? 1 : 0, board);
+  if (!white_to_move) result = -result;
+  return result + m;
+}
+
+}  // namespace
+
+int Evaluator::EvaluateOpening(const Board& board, int bound, bool& lazy) {
+  const MiddlegameForm form{false, OPENING_LAZY_MARGIN, PAWN_SQUARE_OPENING_FIRST, PAWN_SQUARE_OPENING_SECOND};
+  return EvaluateWithPairs(*this, board, bound, lazy, form);
+}
+
+int Evaluator::EvaluateMiddlegame(const Board& board, int bound, bool& lazy) {
+  const MiddlegameForm form{true, MIDDLEGAME_LAZY_MARGIN, PAWN_SQUARE_MIDDLEGAME_FIRST, PAWN_SQUARE_MIDDLEGAME_SECOND};
+  return EvaluateWithPairs(*this, board, bound, lazy, form);
+}

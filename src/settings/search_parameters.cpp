@@ -1,0 +1,4 @@
+#include "settings/search_parameters.h"
+
+// Starts with every default; only ApplyToGlobals writes it afterwards.
+SearchParameters search_parameters;

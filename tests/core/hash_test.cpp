@@ -1,0 +1,426 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "core/board.h"
+#include "core/core_test_util.h"
+#include "core/hash.h"
+#include "core/move_generator.h"
+#include "eval/evaluator.h"
+
+namespace {
+
+constexpr uint64_t MIB = 1024 * 1024;
+
+// ---------------------------------------------------------------------------
+// Sizes
+
+struct SizeCase {
+  const char* table;
+  uint64_t request;
+  uint64_t slots;
+};
+
+ABSTRACT_HASH_TABLE* MakeTable(const std::string& name) {
+  if (name == "transposition") return new TRANSPOSITION_TABLE;
+  if (name == "pawn") return new PAWN_HASH_TABLE;
+  return new EVALUATION_HASH_TABLE;
+}
+
+TEST(HashTableSize, ResizeTakesLargestPowerOfTwoThatFits) {
+  const SizeCase cases[] = {
+      {"transposition", 32 * MIB, 1048576},  // 524,288 buckets of two entries
+      {"transposition", 0, 512},
+      {"transposition", 12287, 512},
+      {"transposition", 48 * 1024, 2048},
+      {"transposition", 48 * 1024 - 1, 1024},
+      {"pawn", 4 * MIB, 32768},
+      {"pawn", 0, 64},
+      {"pawn", 7167, 64},
+      {"evaluation", 4 * MIB, 262144},
+      {"evaluation", 0, 32},
+      {"evaluation", 16384 * 16, 16384},
+      {"evaluation", 16384 * 16 - 1, 8192},
+  };
+  for (const SizeCase& c : cases) {
+    SCOPED_TRACE(std::string(c.table) + " " + std::to_string(c.request));
+    ABSTRACT_HASH_TABLE* table = MakeTable(c.table);
+    ASSERT_TRUE(table->Resize(c.request));
+    EXPECT_EQ(table->NumberOfSlots(), c.slots);
+    EXPECT_EQ(table->NumberOfFreeSlots(), c.slots);
+    EXPECT_EQ(table->SizeInBytes(), c.slots * table->EntrySize());
+    delete table;
+  }
+}
+
+TEST(HashTableSize, StartAtMinimumWithFixedEntrySizes) {
+  TRANSPOSITION_TABLE tt;
+  PAWN_HASH_TABLE pawn;
+  EVALUATION_HASH_TABLE eval;
+  EXPECT_EQ(tt.NumberOfSlots(), 512u);
+  EXPECT_EQ(tt.SizeInBytes(), 12288u);
+  EXPECT_EQ(tt.age(), 1);
+  EXPECT_EQ(pawn.NumberOfSlots(), 64u);
+  EXPECT_EQ(pawn.SizeInBytes(), 7168u);
+  EXPECT_EQ(eval.NumberOfSlots(), 32u);
+  EXPECT_EQ(eval.SizeInBytes(), 512u);
+  EXPECT_EQ(tt.EntrySize(), 24u);
+  EXPECT_EQ(pawn.EntrySize(), 112u);
+  EXPECT_EQ(eval.EntrySize(), 16u);
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// (The address sanitizer aborts on impossible allocation sizes instead of
+// failing them, so this one runs in the plain builds only.)
+TEST(HashTableSize, FailedResizeKeepsEntriesAndAge) {
+  TRANSPOSITION_TABLE tt;
+  tt.NewSearch();
+  tt.NewSearch();
+  tt.Store(TRANSPOSITION_ENTRY(0x1234, 77, 1, 0, false, false));
+  EXPECT_FALSE(tt.Resize(UINT64_MAX));
+  EXPECT_EQ(tt.age(), 3);
+  EXPECT_EQ(tt.NumberOfSlots(), 512u);
+  int move = 0, depth = 0;
+  EXPECT_TRUE(tt.ProbeMove(0x1234, move, depth));
+  EXPECT_EQ(move, 77);
+
+  EVALUATION_HASH_TABLE eval;
+  eval.Store({99, 5});
+  EXPECT_FALSE(eval.Resize(UINT64_MAX));
+  EXPECT_EQ(eval.Probe(99, 5), 2);
+}
+#endif
+
+TEST(HashTableSize, ResizeClearsAndResetsAge) {
+  TRANSPOSITION_TABLE tt;
+  tt.NewSearch();
+  tt.Store(TRANSPOSITION_ENTRY(0x55, 12, 0, 0, false, false));
+  EXPECT_EQ(tt.NumberOfFreeSlots(), 511u);
+  ASSERT_TRUE(tt.Resize(0));
+  EXPECT_EQ(tt.age(), 1);
+  EXPECT_EQ(tt.NumberOfFreeSlots(), 512u);
+}
+
+// ---------------------------------------------------------------------------
+// Transposition table
+
+// A stored search result as the search builds it.
+TRANSPOSITION_ENTRY Result(uint64_t key, int score, int depth, bool at_or_above, uint32_t move = 0) {
+  TRANSPOSITION_ENTRY entry(key, move, 1, 0, false, false);
+  entry.data &= ~(uint64_t{1} << TRANSPOSITION_ENTRY::LOWER_IS_DEEPER_SHIFT);
+  entry.data &= ~(TRANSPOSITION_ENTRY::NODE_FLAGS_MASK << TRANSPOSITION_ENTRY::NODE_FLAGS_SHIFT);
+  if (at_or_above) {
+    entry.lower_bound = static_cast<int16_t>(score);
+    entry.lower_depth = static_cast<int16_t>(depth);
+    entry.data |= uint64_t{1} << TRANSPOSITION_ENTRY::LOWER_IS_DEEPER_SHIFT;
+  } else {
+    entry.upper_bound = static_cast<int16_t>(score);
+    entry.upper_depth = static_cast<int16_t>(depth);
+  }
+  return entry;
+}
+
+TEST(TranspositionTable, EmptyProbeLeavesOutputs) {
+  TRANSPOSITION_TABLE tt;
+  int move = -5, type = -6, flags = -7;
+  EXPECT_EQ(tt.Probe(0xabcdef, 0, 0, 0, move, type, flags), 0);
+  EXPECT_EQ(move, -5);
+  EXPECT_EQ(type, -6);
+  EXPECT_EQ(flags, -7);
+  int depth = -8;
+  EXPECT_FALSE(tt.ProbeMove(0xabcdef, move, depth));
+  EXPECT_EQ(depth, -8);
+}
+
+TEST(TranspositionTable, MoveOnlyEntryProvesNothing) {
+  TRANSPOSITION_TABLE tt;
+  const uint32_t move = MakeMoveWord(12, 28, PAWN);
+  tt.Store(TRANSPOSITION_ENTRY(0x777, move | (5u << 23), 17, 1, true, true));
+  for (int depth : {-32766, 0, 64, 3000}) {
+    int m = 0, type = 0, flags = 0;
+    EXPECT_EQ(tt.Probe(0x777, 3, depth, 0, m, type, flags), 3) << depth;
+    EXPECT_EQ(static_cast<uint32_t>(m), move);  // ordering bits are not kept
+    EXPECT_EQ(type, 17);
+    EXPECT_EQ(flags, (1 | 4) + 2);
+  }
+  int m = 0, type = 0, flags = 0;
+  tt.Store(TRANSPOSITION_ENTRY(0x778, 0, 0, 0, false, false));
+  tt.Probe(0x778, 0, 0, 0, m, type, flags);
+  EXPECT_EQ(flags, 8);  // queen test made, no attack found
+}
+
+TEST(TranspositionTable, MateBoundsAreReadRelativeToThePly) {
+  TRANSPOSITION_TABLE tt;
+  // A lower bound of 32000 found at ply 4 is stored as 32004.
+  tt.Store(Result(0x42, 32004, 100, true));
+  int m, t, f;
+  EXPECT_EQ(tt.Probe(0x42, 4, 100, 32000, m, t, f), 2);
+  EXPECT_EQ(tt.Probe(0x42, 4, 100, 32001, m, t, f), 3);
+  EXPECT_EQ(tt.Probe(0x42, 6, 100, 31998, m, t, f), 2);
+  EXPECT_EQ(tt.Probe(0x42, 6, 100, 31999, m, t, f), 3);
+  EXPECT_EQ(tt.Probe(0x42, 6, 101, 0, m, t, f), 3);  // not deep enough
+
+  // Mated upper bound: -32000 at ply 4 stored as -32004.
+  tt.Store(Result(0x43, -32004, 100, false));
+  EXPECT_EQ(tt.Probe(0x43, 4, 100, -31999, m, t, f), 1);
+  EXPECT_EQ(tt.Probe(0x43, 4, 100, -32000, m, t, f), 3);
+  EXPECT_EQ(tt.Probe(0x43, 6, 100, -31997, m, t, f), 1);
+  EXPECT_EQ(tt.Probe(0x43, 6, 100, -31998, m, t, f), 3);
+}
+
+TEST(TranspositionTable, ShallowerResultMergesIntoDeeperEntry) {
+  TRANSPOSITION_TABLE tt;
+  tt.Store(Result(0x99, 50, 200, true, 111));
+  // Shallower upper bound: tighter and not crossing, so it is taken, but
+  // the move stays.
+  tt.Store(Result(0x99, 80, 100, false, 222));
+  int move = 0, depth = 0;
+  ASSERT_TRUE(tt.ProbeMove(0x99, move, depth));
+  EXPECT_EQ(move, 111);
+  EXPECT_EQ(depth, 200);
+  int m, t, f;
+  EXPECT_EQ(tt.Probe(0x99, 0, 100, 81, m, t, f), 1);  // lower 50 < 81, upper 80 proves below at depth 100
+  EXPECT_EQ(tt.Probe(0x99, 0, 150, 81, m, t, f), 3);  // upper bound not deep enough
+  // A crossing bound (below the held lower bound) is refused.
+  tt.Store(Result(0x99, 40, 100, false, 333));
+  EXPECT_EQ(tt.Probe(0x99, 0, 100, 60, m, t, f), 3);  // upper bound still 80
+  EXPECT_EQ(tt.Probe(0x99, 0, 100, 50, m, t, f), 2);
+
+  // An equal-depth result takes over the move and keeps the old, tighter
+  // lower bound.
+  tt.Store(Result(0x99, 90, 200, false, 444));
+  ASSERT_TRUE(tt.ProbeMove(0x99, move, depth));
+  EXPECT_EQ(move, 444);
+  EXPECT_EQ(tt.Probe(0x99, 0, 200, 50, m, t, f), 2);
+  EXPECT_EQ(tt.Probe(0x99, 0, 200, 91, m, t, f), 1);
+}
+
+TEST(TranspositionTable, BucketReplacementByDepthAndAge) {
+  TRANSPOSITION_BUCKET bucket{};
+  StoreInBucket(bucket, 1, Result(1, 0, 300, true));
+  StoreInBucket(bucket, 1, Result(2, 0, 200, true));
+  EXPECT_EQ(bucket.slot[0].key, 1u);
+  EXPECT_EQ(bucket.slot[1].key, 2u);
+  // Shallower than slot 0: replaces slot 1.
+  StoreInBucket(bucket, 1, Result(3, 0, 100, true));
+  EXPECT_EQ(bucket.slot[0].key, 1u);
+  EXPECT_EQ(bucket.slot[1].key, 3u);
+  // At least as deep as slot 0: goes first and pushes it down.
+  StoreInBucket(bucket, 1, Result(4, 0, 300, true));
+  EXPECT_EQ(bucket.slot[0].key, 4u);
+  EXPECT_EQ(bucket.slot[1].key, 1u);
+  // A new search: a shallow new key goes first; the old slot-0 entry moves
+  // down and loses its age.
+  StoreInBucket(bucket, 2, Result(5, 0, 10, true));
+  EXPECT_EQ(bucket.slot[0].key, 5u);
+  EXPECT_EQ(bucket.slot[0].Age(), 2);
+  EXPECT_EQ(bucket.slot[1].key, 4u);
+  EXPECT_EQ(bucket.slot[1].Age(), 0);
+  // A deeper refresh of the slot-1 key before a non-current slot 0 moves up.
+  TRANSPOSITION_BUCKET old{};
+  StoreInBucket(old, 7, Result(8, 0, 50, true));
+  StoreInBucket(old, 7, Result(9, 0, 400, true));  // goes first
+  StoreInBucket(old, 8, Result(8, 0, 10, true));   // refresh: held deeper (50)
+  EXPECT_EQ(old.slot[0].key, 8u);
+  EXPECT_EQ(old.slot[0].Age(), 8);
+  EXPECT_EQ(old.slot[1].key, 9u);
+  EXPECT_EQ(old.slot[1].Age(), 0);
+}
+
+TEST(TranspositionTable, AgeWrapsAfterItsLargestValue) {
+  TRANSPOSITION_TABLE tt;
+  for (int i = 0; i < 8388606; ++i) tt.NewSearch();
+  EXPECT_EQ(tt.age(), 8388607);
+  tt.NewSearch();
+  EXPECT_EQ(tt.age(), 1);
+  tt.NewSearch();
+  tt.Clear();
+  EXPECT_EQ(tt.age(), 1);
+}
+
+TEST(TranspositionTable, KeyZeroLooksLikeAnEmptySlot) {
+  TRANSPOSITION_TABLE tt;
+  int m = -1, t = -1, f = -1;
+  EXPECT_EQ(tt.Probe(0, 0, 0, 0, m, t, f), 2);  // bounds and depths 0
+  EXPECT_EQ(m, 0);
+}
+
+// A move read back under a colliding key must never be made on a board it
+// does not fit.
+TEST(TranspositionTable, HashMoveIsCheckedAgainstTheBoard) {
+  Board board;
+  ASSERT_TRUE(core_test::SetFen(board, "4k3/8/8/8/8/8/4P3/4K2R w K - 0 1"));
+  Move moves[MAX_MOVES];
+  Move* end = GenerateMoves(moves, board, GEN_ALL);
+  for (Move* m = moves; m != end; ++m) EXPECT_TRUE(IsHashMoveUsable(board, *m)) << *m;
+
+  const uint32_t foreign[] = {
+      0,                                        // no move
+      MakeMoveWord(1, 18, KNIGHT),              // no knight on b1
+      MakeMoveWord(12, 36, PAWN),               // pawn cannot jump three ranks
+      MakeMoveWord(4, 5, KING, ROOK),           // own rook is no capture
+      MakeMoveWord(12, 28, PAWN) | MOVE_DIRECT_CHECK,  // wrong check kind
+  };
+  for (uint32_t move : foreign) EXPECT_FALSE(IsHashMoveUsable(board, move)) << move;
+
+  // Pseudo-legal but leaves the king in check: the pinned pawn may not move.
+  Board pinned;
+  ASSERT_TRUE(core_test::SetFen(pinned, "4k3/8/8/b7/8/8/3P4/4K3 w - - 0 1"));
+  EXPECT_FALSE(IsHashMoveUsable(pinned, MakeMoveWord(11, 19, PAWN)));
+}
+
+// ---------------------------------------------------------------------------
+// Evaluation hash table
+
+TEST(EvaluationHashTable, ProbeAndStore) {
+  EVALUATION_HASH_TABLE table;
+  EXPECT_EQ(table.Probe(12345, 0), 0);
+  table.Store({12345, 25});
+  EXPECT_EQ(table.Probe(12345, 25), 2);
+  EXPECT_EQ(table.Probe(12345, 26), 1);
+  EXPECT_EQ(table.Probe(12345, -30000), 2);
+  // Same index (32 entries): the later key replaces the earlier.
+  table.Store({12345 + 32, -7});
+  EXPECT_EQ(table.Probe(12345, 0), 0);
+  EXPECT_EQ(table.Probe(12345 + 32, -7), 2);
+  // Key 0 matches a free entry, whose score reads as 0.
+  EXPECT_EQ(table.Probe(0, 0), 2);
+  EXPECT_EQ(table.Probe(0, 1), 1);
+}
+
+// ---------------------------------------------------------------------------
+// Pawn hash table
+
+class PawnHashEntryTest : public ::testing::Test {
+ protected:
+  // Distinct sets for both colours; merged and split again by the pawns.
+  void FillState(Evaluator& ev) {
+    ev.Clear();
+    ev.openness = 9;
+    ev.pawns[0].passed = SquareBit(35);
+    ev.pawns[1].passed = SquareBit(17);
+    ev.pawns[0].isolated_pawns = SquareBit(8);
+    ev.pawns[1].backward_pawns = SquareBit(50);
+    ev.pawns[1].backward_with_duo = SquareBit(50) | SquareBit(51);
+    ev.pawns[0].far_blocked_pawns = SquareBit(12);
+    ev.pawns[0].free_path = 0xff0000;
+    ev.pawns[1].free_path = 0xff00000000;
+    ev.pawns[0].centre_holes = SquareBit(27);
+    ev.pawns[1].centre_holes = SquareBit(36);
+    ev.pawn_endgame_score = -321;
+    ev.pawn_score = MakeScorePair(-45, 67);
+    ev.wing_majority[0] = {MAJORITY_WHITE, 3, 2, FILES_UP_TO[4]};
+    ev.wing_majority[1] = {MAJORITY_BLACK, 2, 1, FILES_FROM[3]};
+    const int16_t values[2][3][2] = {{{-511, 511}, {0, -1}, {300, -300}}, {{1, 2}, {-3, 4}, {511, -511}}};
+    for (int c = 0; c < 2; ++c)
+      for (int w = 0; w < 3; ++w) ev.pawn_wing_pressure[c][w] = {values[c][w][0], values[c][w][1]};
+  }
+
+  static constexpr uint64_t WHITE_PAWNS = (1ull << 35) | (1ull << 8) | (1ull << 12);
+  static constexpr uint64_t BLACK_PAWNS = (1ull << 17) | (1ull << 50) | (1ull << 51);
+};
+
+TEST_F(PawnHashEntryTest, MiddlegameEntryRestoresEverything) {
+  Evaluator source, target;
+  FillState(source);
+  const PAWN_HASH_ENTRY entry = PAWN_HASH_ENTRY::Construct(0xfeed, 1, source);
+  target.Clear();
+  ASSERT_TRUE(entry.Restore(0xfeed, 1, target, WHITE_PAWNS, BLACK_PAWNS));
+  EXPECT_TRUE(target.restored_from_pawn_hash);
+  EXPECT_EQ(target.openness, 9);
+  for (int c = 0; c < 2; ++c) {
+    EXPECT_EQ(target.pawns[c].passed, source.pawns[c].passed);
+    EXPECT_EQ(target.pawns[c].isolated_pawns, source.pawns[c].isolated_pawns);
+    EXPECT_EQ(target.pawns[c].backward_pawns, source.pawns[c].backward_pawns);
+    EXPECT_EQ(target.pawns[c].backward_with_duo, source.pawns[c].backward_with_duo);
+    EXPECT_EQ(target.pawns[c].far_blocked_pawns, source.pawns[c].far_blocked_pawns);
+    EXPECT_EQ(target.pawns[c].free_path, source.pawns[c].free_path);
+    EXPECT_EQ(target.pawns[c].centre_holes, source.pawns[c].centre_holes);
+    for (int w = 0; w < 3; ++w) {
+      EXPECT_EQ(target.pawn_wing_pressure[c][w].attack, source.pawn_wing_pressure[c][w].attack);
+      EXPECT_EQ(target.pawn_wing_pressure[c][w].defence, source.pawn_wing_pressure[c][w].defence);
+    }
+  }
+  EXPECT_EQ(target.pawn_score, source.pawn_score);
+  EXPECT_EQ(target.pawn_endgame_score, -321);
+  EXPECT_EQ(target.wing_majority[0].side, MAJORITY_WHITE);
+  EXPECT_EQ(target.wing_majority[0].majority_files, 3);
+  EXPECT_EQ(target.wing_majority[0].minority_pawns, 2);
+  EXPECT_EQ(target.wing_majority[0].files, FILES_UP_TO[4]);  // files a to e
+  EXPECT_EQ(target.wing_majority[1].side, MAJORITY_BLACK);
+  EXPECT_EQ(target.wing_majority[1].files, FILES_FROM[3]);  // files d to h
+}
+
+TEST_F(PawnHashEntryTest, EndgameEntryKeepsTheMiddlegameFieldsOfTheEvaluator) {
+  Evaluator source, target;
+  FillState(source);
+  const PAWN_HASH_ENTRY entry = PAWN_HASH_ENTRY::Construct(0xfeed, 17, source);
+  target.Clear();
+  target.pawn_score = MakeScorePair(5, 6);
+  target.pawn_wing_pressure[1][2] = {7, 8};
+  ASSERT_TRUE(entry.Restore(0xfeed, 17, target, WHITE_PAWNS, BLACK_PAWNS));
+  EXPECT_EQ(target.pawn_score, MakeScorePair(5, 6));
+  EXPECT_EQ(target.pawn_wing_pressure[1][2].attack, 7);
+  EXPECT_EQ(target.pawn_wing_pressure[1][2].defence, 8);
+  EXPECT_EQ(target.pawn_endgame_score, -321);
+  EXPECT_EQ(target.pawns[1].passed, SquareBit(17));
+}
+
+TEST_F(PawnHashEntryTest, MissOrNoMajorityLeavesFields) {
+  Evaluator source, target;
+  FillState(source);
+  source.wing_majority[0] = {MAJORITY_NONE, 7, 7, FILES_UP_TO[7]};
+  const PAWN_HASH_ENTRY entry = PAWN_HASH_ENTRY::Construct(0xfeed, 1, source);
+  EXPECT_EQ(entry.structure_word & 0x7ff, 0u);
+  target.Clear();
+  target.wing_majority[0] = {MAJORITY_WHITE, 4, 5, FILES_UP_TO[2]};
+  target.openness = 3;
+  EXPECT_FALSE(entry.Restore(0xfeed, 17, target, WHITE_PAWNS, BLACK_PAWNS));
+  EXPECT_FALSE(entry.Restore(0xbeef, 1, target, WHITE_PAWNS, BLACK_PAWNS));
+  EXPECT_FALSE(target.restored_from_pawn_hash);
+  EXPECT_EQ(target.openness, 3);
+  ASSERT_TRUE(entry.Restore(0xfeed, 1, target, WHITE_PAWNS, BLACK_PAWNS));
+  EXPECT_EQ(target.wing_majority[0].side, MAJORITY_NONE);
+  EXPECT_EQ(target.wing_majority[0].majority_files, 4);
+  EXPECT_EQ(target.wing_majority[0].minority_pawns, 5);
+  EXPECT_EQ(target.wing_majority[0].files, FILES_UP_TO[2]);
+}
+
+TEST_F(PawnHashEntryTest, TableFindsEntriesOnlyUnderTheirType) {
+  PAWN_HASH_TABLE table;
+  Evaluator source, target;
+  FillState(source);
+  table.Store(PAWN_HASH_ENTRY::Construct(0xfeed, 1, source));
+  EXPECT_FALSE(table.Probe(0xfeed, 17, target, WHITE_PAWNS, BLACK_PAWNS));
+  EXPECT_TRUE(table.Probe(0xfeed, 1, target, WHITE_PAWNS, BLACK_PAWNS));
+  EXPECT_EQ(table.NumberOfFreeSlots(), 63u);
+  // A store over an occupied index replaces whatever was there.
+  source.openness = 11;
+  table.Store(PAWN_HASH_ENTRY::Construct(0xfeed, 1, source));
+  ASSERT_TRUE(table.Probe(0xfeed, 1, target, WHITE_PAWNS, BLACK_PAWNS));
+  EXPECT_EQ(target.openness, 11);
+  EXPECT_EQ(table.NumberOfFreeSlots(), 63u);
+}
+
+// Values the packed fields cannot hold would come back changed, so such a
+// state is not stored at all.
+TEST_F(PawnHashEntryTest, CanHoldOnlyWhatPacksExactly) {
+  Evaluator ev;
+  FillState(ev);
+  EXPECT_TRUE(PAWN_HASH_ENTRY::CanHold(ev));
+  ev.pawn_wing_pressure[1][0].defence = -512;
+  EXPECT_FALSE(PAWN_HASH_ENTRY::CanHold(ev));
+  FillState(ev);
+  ev.wing_majority[0].minority_pawns = 8;
+  EXPECT_FALSE(PAWN_HASH_ENTRY::CanHold(ev));
+  ev.wing_majority[0].side = MAJORITY_NONE;  // an empty record is not packed
+  EXPECT_TRUE(PAWN_HASH_ENTRY::CanHold(ev));
+}
+
+TEST(PawnHashEntryDeath, PawnlessTypeIsRefused) {
+  Evaluator ev;
+  ev.Clear();
+  EXPECT_DEATH(PAWN_HASH_ENTRY::Construct(1, 16, ev), "");
+}
+
+}  // namespace

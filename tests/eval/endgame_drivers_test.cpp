@@ -1,0 +1,211 @@
+// The endgame bodies through the bound test: lazy margins, rule endings,
+// the draw-score caps, colour symmetry, and pawn-hash behaviour (cold and
+// warm tables must agree, rule answers must leave no pawn entry behind).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/bitboard_tables.h"
+#include "core/board.h"
+#include "core/core_test_util.h"
+#include "core/hash.h"
+#include "eval/endgame_internal.h"
+#include "eval/evaluator.h"
+#include "eval/position_type.h"
+
+namespace {
+
+Board FromFen(const std::string& fen) {
+  Board board;
+  EXPECT_TRUE(core_test::SetFen(board, fen)) << fen;
+  return board;
+}
+
+// Colours and ranks swapped, the other side to move.
+std::string MirrorFen(const std::string& fen) {
+  std::istringstream in(fen);
+  std::string placement, side;
+  in >> placement >> side;
+  std::vector<std::string> ranks;
+  std::stringstream rows(placement);
+  for (std::string rank; std::getline(rows, rank, '/');) ranks.push_back(rank);
+  std::reverse(ranks.begin(), ranks.end());
+  std::string mirrored;
+  for (std::size_t i = 0; i < ranks.size(); ++i) {
+    if (i) mirrored += '/';
+    for (char c : ranks[i])
+      mirrored += std::isalpha(static_cast<unsigned char>(c)) ? static_cast<char>(c ^ 0x20) : c;
+  }
+  return mirrored + (side == "w" ? " b - -" : " w - -");
+}
+
+int Exact(const Board& board) {
+  Evaluator ev;
+  return ev.ExactScore(board, ClassifyPositionType(board, POSITION_TYPE_NONE));
+}
+
+// Endgames of every body and several position types.
+const char* const ENDGAME_CORPUS[] = {
+    "8/5k2/8/3p4/3P4/4K3/8/8 w - -",             // pawns only
+    "8/5k2/1p6/8/6P1/2K5/8/8 b - -",             // pawn race
+    "8/pp3k2/8/8/8/8/5PPP/6K1 w - -",            // wing majorities
+    "6k1/5ppp/8/8/8/8/1r3PPP/R5K1 w - -",        // rook endgame
+    "4K3/4P3/8/8/3R4/k7/8/5r2 w - -",            // rook and pawn against rook
+    "6k1/5ppp/8/3q4/8/8/5PPP/3Q2K1 w - -",       // queen endgame
+    "6k1/5ppp/4n3/8/8/2N5/5PPP/6K1 b - -",       // knight against knight
+    "6k1/5ppp/4b3/8/8/2N5/5PPP/6K1 w - -",       // knight against bishop
+    "6k1/5ppp/4b3/8/8/3B4/5PPP/6K1 w - -",       // opposite bishops
+    "6k1/5ppp/8/8/8/3B4/1b3PPP/6K1 w - -",       // same-coloured bishops
+    "6k1/5ppp/8/8/8/2N5/r4PPP/6K1 w - -",        // rook against knight
+    "6k1/5pp1/7p/8/8/8/5PPP/3Q1rK1 w - -",       // queen against rook
+    "8/8/4k3/8/8/2N5/5PPP/6K1 w - -",            // pawnless side behind
+    "8/8/8/3k4/8/1p6/8/1B4K1 w - -",             // lone bishop, pawnless side
+    "7k/8/8/7P/8/8/8/3K1B2 w - -",               // bishop and rook pawn
+    "3k4/8/3K4/4P3/2P5/8/1P6/8 w - -",           // three winning pawns
+    "4k3/8/8/8/8/8/PPPP4/4K3 b - -",             // pawns only, one side
+};
+
+std::vector<std::string> LegalCorpus() {
+  std::vector<std::string> fens;
+  for (const char* fen : ENDGAME_CORPUS) {
+    Board board;
+    if (core_test::SetFen(board, fen)) fens.push_back(fen);
+  }
+  return fens;
+}
+
+class EndgameDrivers : public ::testing::Test {
+ protected:
+  void SetUp() override { ClearTables(); }
+  static void ClearTables() {
+    pawn_hash_table.Clear();
+    evaluation_hash_table.Clear();
+  }
+};
+
+TEST_F(EndgameDrivers, LazyMargins) {
+  // Blocked centre pawns and a knight each: every estimate term is 0.
+  const Board knights = FromFen("1n2k3/8/8/4p3/4P3/8/8/1N2K3 w - -");
+  ASSERT_EQ(ClassifyPositionType(knights, POSITION_TYPE_NONE), POSITION_KNIGHT_KNIGHT);
+  const Board pawns = FromFen("4k3/8/8/4p3/4P3/8/8/4K3 w - -");
+  ASSERT_EQ(ClassifyPositionType(pawns, POSITION_TYPE_NONE), POSITION_PAWN_ENDGAME);
+
+  struct Case {
+    const Board* board;
+    int margin;
+  };
+  for (const Case c : {Case{&knights, 701}, Case{&pawns, 3001}}) {
+    const int type = ClassifyPositionType(*c.board, POSITION_TYPE_NONE);
+    Evaluator ev;
+    const int exact = Exact(*c.board);
+    ASSERT_LT(std::abs(exact), 100);
+    ClearTables();
+    // At the margin the answer is lazy: exactly the bound or bound - 1.
+    EXPECT_EQ(ev.Evaluate(*c.board, c.margin, type), c.margin - 1);
+    EXPECT_EQ(ev.Evaluate(*c.board, -c.margin, type), -c.margin);
+    // Just inside it the body runs in full and returns the exact score.
+    EXPECT_EQ(ev.Evaluate(*c.board, c.margin - 1, type), exact);
+    ClearTables();
+    EXPECT_EQ(ev.Evaluate(*c.board, 1 - c.margin, type), exact);
+  }
+}
+
+TEST_F(EndgameDrivers, RuleEndingsAnswerBeforeAnyLazyTest) {
+  // King, bishop and pawn against king: the rule, whatever the bound.
+  const Board bishop = FromFen("7k/8/8/7P/8/8/8/3KB3 b - -");
+  const int type = ClassifyPositionType(bishop, POSITION_TYPE_NONE);
+  Evaluator ev;
+  EXPECT_EQ(ev.Evaluate(bishop, 5000, type), -(835 + 62));
+
+  // Rook and pawn against rook: the rule, stored as an exact score.
+  const Board rook = FromFen("4K3/4P3/8/8/3R4/k7/8/5r2 b - -");
+  const int rook_type = ClassifyPositionType(rook, POSITION_TYPE_NONE);
+  ASSERT_EQ(rook_type, POSITION_ROOK_ENDGAME);
+  EXPECT_EQ(ev.Evaluate(rook, -5000, rook_type), -366);
+  EXPECT_EQ(ev.Evaluate(rook, -365, rook_type), -366);  // from the evaluation hash
+  EXPECT_EQ(ev.Evaluate(rook, -366, rook_type), -366);
+}
+
+TEST_F(EndgameDrivers, RuleAnswersLeaveNoPawnEntry) {
+  // A rule answer runs no pawn analysis, so it must not store a pawn entry
+  // that later positions with the same pawns and type would restore.
+  const struct {
+    const char* rule;
+    const char* full;
+  } pairs[] = {
+      {"8/8/8/2k5/8/8/1PP5/2B1K3 w - -", "8/8/8/2k5/8/8/1PP5/2N1K3 w - -"},          // type 17
+      {"4K3/4P3/8/8/3R4/k7/8/5r2 w - -", "r3K3/4P3/8/8/3R4/k7/8/5r1R w - -"},        // type 3
+  };
+  for (const auto& p : pairs) {
+    const Board rule = FromFen(p.rule);
+    const Board full = FromFen(p.full);
+    const int type = ClassifyPositionType(rule, POSITION_TYPE_NONE);
+    ASSERT_EQ(type, ClassifyPositionType(full, POSITION_TYPE_NONE)) << p.full;
+    ClearTables();
+    const int cold = Exact(full);
+    ClearTables();
+    Exact(rule);
+    Evaluator probe;
+    probe.Clear();
+    EXPECT_FALSE(pawn_hash_table.Probe(rule.State().pawn_key, type, probe, rule.pieces[WHITE].pawns,
+                                       rule.pieces[BLACK].pawns))
+        << p.rule;
+    EXPECT_EQ(Exact(full), cold) << p.full;
+  }
+}
+
+TEST_F(EndgameDrivers, ColdAndWarmPawnHashAgree) {
+  const std::vector<std::string> corpus = LegalCorpus();
+  ASSERT_EQ(corpus.size(), std::size(ENDGAME_CORPUS));
+  std::vector<int> cold;
+  for (const std::string& fen : corpus) {
+    ClearTables();
+    cold.push_back(Exact(FromFen(fen)));
+  }
+  // Warm: the pawn hash keeps what every earlier position stored.
+  pawn_hash_table.Clear();
+  for (int pass = 0; pass < 2; ++pass)
+    for (std::size_t i = 0; i < corpus.size(); ++i) {
+      evaluation_hash_table.Clear();
+      EXPECT_EQ(Exact(FromFen(corpus[i])), cold[i]) << corpus[i] << " pass " << pass;
+    }
+}
+
+TEST_F(EndgameDrivers, ScoresAreColourSymmetric) {
+  for (const std::string& fen : LegalCorpus()) {
+    ClearTables();
+    const int score = Exact(FromFen(fen));
+    ClearTables();
+    EXPECT_EQ(Exact(FromFen(MirrorFen(fen))), score) << fen;
+  }
+}
+
+TEST_F(EndgameDrivers, SideWithoutMatingMaterialIsCappedAtTheDrawScore) {
+  // A lone knight against king and pawns: White cannot win.
+  const Board board = FromFen("8/8/8/3k4/8/1p6/p7/4K1N1 w - -");
+  const int type = ClassifyPositionType(board, POSITION_TYPE_NONE);
+  ASSERT_NE(type, POSITION_PAWNLESS);
+  for (int draw_score : {0, -20, 35}) {
+    ClearTables();
+    Evaluator ev;
+    ev.settings->draw_score = static_cast<int16_t>(draw_score);
+    EXPECT_LE(ev.ExactScore(board, type), draw_score);
+  }
+}
+
+TEST_F(EndgameDrivers, PawnEndingCapsOnlyTheEstimate) {
+  // White has no pawn: the estimate is capped at the draw score, the final
+  // score is not (the king's placement alone may favour White).
+  const Board board = FromFen("8/8/8/8/3K4/8/p7/7k w - -");
+  Evaluator ev;
+  const int type = ClassifyPositionType(board, POSITION_TYPE_NONE);
+  ASSERT_EQ(type, POSITION_PAWN_ENDGAME);
+  const int score = ev.ExactScore(board, type);
+  EXPECT_LT(score, 0);  // the a-pawn runs
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+// Endgame passed pawns and pawn races: the leading passed pawn scores, the
+// king-distance part, the race caps and the kp_kp guard.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bitbases/bitbases.h"
+#include "core/bitboard_tables.h"
+#include "core/board.h"
+#include "core/core_test_util.h"
+#include "eval/endgame_internal.h"
+#include "eval/evaluator.h"
+
+namespace {
+
+Board FromFen(const std::string& fen) {
+  Board board;
+  EXPECT_TRUE(core_test::SetFen(board, fen)) << fen;
+  return board;
+}
+
+int Sq(const char* name) { return (name[0] - 'a') + 8 * (name[1] - '1'); }
+
+// The pawn state the endgame drivers have before their terms: pawns listed,
+// passed pawns found (as on a pawn-hash miss), the pawn analysis run.
+void Prepare(Evaluator& ev, const Board& board) {
+  ev.Clear();
+  for (int c = 0; c < 2; ++c) {
+    uint16_t count = 0;
+    for (Bitboard b = board.pieces[c].pawns; b != 0;) {
+      const int s = PopLowestSquare(b);
+      ev.pawns[c].pawn_squares[count++] = static_cast<uint16_t>(s);
+      if ((bitboard_tables.passed_pawn_mask[c][s] & board.pieces[1 - c].pawns) == 0) ev.pawns[c].passed |= SquareBit(s);
+    }
+    ev.pawns[c].pawn_count = count;
+  }
+  ev.MarkBishopPairs(board);
+  ev.FindPawnlessFiles(board);
+  ev.InitKingZones(board);
+  ev.AnalysePawns(board);
+}
+
+TEST(EndgamePassedPawns, KingDistancePart) {
+  // Own king on the promotion square (6) and two from the pawn (3), enemy
+  // king seven from the promotion square (+20) and five from the pawn (+3).
+  EXPECT_EQ(PassedPawnKingDistance(Sq("e6"), Sq("e8"), Sq("a1")), 32);
+}
+
+TEST(EndgamePassedPawns, SeventhRankPawnsOnTheAAndDFiles) {
+  struct Case {
+    const char* fen;
+    int score;
+  };
+  // Rank value x file weight / 8, +6 for the free square in front, and the
+  // king distances (White Kc5, Black Kh1).
+  const Case cases[] = {
+      {"8/P7/8/2K5/8/8/8/7k w - -", 225 + 6 + (0 + 3 + 20 + 9)},
+      {"8/3P4/8/2K5/8/8/8/7k w - -", 175 + 6 + (0 + 3 + 20 + 6)},
+      {"7K/8/8/8/2k5/8/p7/8 w - -", -(225 + 6 + (0 + 3 + 20 + 9))},  // Black's mirror
+  };
+  for (const Case& c : cases) {
+    Evaluator ev;
+    const Board board = FromFen(c.fen);
+    Prepare(ev, board);
+    EXPECT_EQ(ev.EvaluateEndgamePassedPawns(board), c.score) << c.fen;
+  }
+}
+
+TEST(EndgamePassedPawns, OnlyTheFrontPawnOfAFileIsScoredAndRecorded) {
+  Evaluator ev;
+  const Board doubled = FromFen("8/P7/P7/2K5/8/8/8/7k w - -");
+  Prepare(ev, doubled);
+  const int score = ev.EvaluateEndgamePassedPawns(doubled);
+  EXPECT_EQ(ev.pawns[WHITE].leading_passed, SquareBit(Sq("a7")));
+  EXPECT_EQ(ev.pawns[WHITE].leading_passed_rank[0], 6);
+
+  Evaluator single;
+  const Board one = FromFen("8/P7/8/2K5/8/8/8/7k w - -");
+  Prepare(single, one);
+  EXPECT_EQ(score, single.EvaluateEndgamePassedPawns(one));
+}
+
+TEST(EndgamePassedPawns, RooksAndBlockers) {
+  // A White rook behind the pawn (+12) and a Black rook in front (-4).
+  Evaluator with_rooks, without_rooks;
+  const Board rooks = FromFen("r7/8/8/P7/8/2K5/7k/R7 w - -");
+  const Board plain = FromFen("8/8/8/P7/8/2K5/7k/8 w - -");
+  Prepare(with_rooks, rooks);
+  Prepare(without_rooks, plain);
+  EXPECT_EQ(with_rooks.EvaluateEndgamePassedPawns(rooks) - without_rooks.EvaluateEndgamePassedPawns(plain), 12 - 4);
+
+  // A Black knight blockading on the fifth rank costs 27 x 8 / 8 (and the
+  // +6 for a free square in front is gone).
+  Evaluator blocked, free_pawn;
+  const Board knight = FromFen("8/8/4n3/4P3/8/2K5/8/7k w - -");
+  const Board open = FromFen("8/8/8/4P3/8/2K5/8/7k w - -");
+  Prepare(blocked, knight);
+  Prepare(free_pawn, open);
+  EXPECT_EQ(blocked.EvaluateEndgamePassedPawns(knight) - free_pawn.EvaluateEndgamePassedPawns(open), -27 - 6);
+}
+
+TEST(EndgamePawnRaces, UnstoppableAndWinningPawnCaps) {
+  // a2 against the Black king on g8: with White to move the pawn runs.
+  {
+    Evaluator ev;
+    const Board board = FromFen("6k1/8/8/8/8/8/P7/4K3 w - -");
+    Prepare(ev, board);
+    ev.EvaluateEndgamePassedPawns(board);
+    EXPECT_EQ(ev.EvaluatePawnRaces(board), 2 * 640);
+    int follow_up = -1;
+    EXPECT_EQ(ev.EvaluateUnstoppablePawns(board, follow_up), 640);
+    EXPECT_EQ(follow_up, 0);
+  }
+  // With Black to move the king catches it and reaches the corner: a draw.
+  {
+    Evaluator ev;
+    const Board board = FromFen("6k1/8/8/8/8/8/P7/4K3 b - -");
+    Prepare(ev, board);
+    ev.EvaluateEndgamePassedPawns(board);
+    EXPECT_EQ(ev.EvaluatePawnRaces(board), 0);
+  }
+  // Three winning pawns on the second, fourth and fifth ranks, none out of
+  // reach: 210 + 215 + 225 = 650, capped at 400 (800 doubled).
+  {
+    Evaluator ev;
+    const Board board = FromFen("3k4/8/3K4/4P3/2P5/8/1P6/8 w - -");
+    Prepare(ev, board);
+    ev.EvaluateEndgamePassedPawns(board);
+    EXPECT_EQ(ev.WinningPawnSum(WHITE, board), 400);
+    int follow_up = -1;
+    EXPECT_EQ(ev.EvaluateUnstoppablePawns(board, follow_up), 400);
+    EXPECT_EQ(ev.EvaluatePawnRaces(board), 800);
+  }
+}
+
+TEST(EndgamePawnRaces, BothSidesPassedWithoutTheRaceFile) {
+  if (OrvexBitbases::two_pawns_bitbase_data != nullptr) GTEST_SKIP() << "race file loaded";
+  Evaluator ev;
+  const Board board = FromFen("4k3/7p/8/8/8/8/P7/4K3 w - -");
+  Prepare(ev, board);
+  ev.EvaluateEndgamePassedPawns(board);
+  EXPECT_EQ(ev.EvaluatePawnRaces(board), 0);
+}
+
+TEST(EndgamePawnRaces, ControlledRaceFollowUp) {
+  // Black has no pieces, White's b-pawn is not unstoppable and Black has a
+  // passed pawn: the follow-up flag asks for the controlled race.
+  Evaluator ev;
+  const Board board = FromFen("8/7p/8/2k5/8/8/1P6/1K3N2 w - -");
+  Prepare(ev, board);
+  ev.EvaluateEndgamePassedPawns(board);
+  int follow_up = -1;
+  EXPECT_EQ(ev.EvaluateUnstoppablePawns(board, follow_up), 0);
+  EXPECT_EQ(follow_up, 1);
+  // The knight on f1 neither stands on nor attacks the h-pawn's path.
+  EXPECT_EQ(ev.EvaluateControlledRace(WHITE, board), 0);
+
+  // A knight on g3 attacks h5 and h1 on the path: the race counts.
+  Evaluator guarded;
+  const Board knight = FromFen("8/7p/8/2k5/8/6N1/1P6/1K6 w - -");
+  Prepare(guarded, knight);
+  guarded.EvaluateEndgamePassedPawns(knight);
+  guarded.side[WHITE].attacks |= bitboard_tables.knight_attacks[Sq("g3")];
+  EXPECT_EQ(guarded.EvaluateControlledRace(WHITE, knight), guarded.WinningPawnSum(WHITE, knight));
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// Endgame piece terms on small fixtures: knight values by pawn count and
+// spread, the trapped bishop, rooks on the seventh, queen checks.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/bitboard_tables.h"
+#include "core/board.h"
+#include "core/core_test_util.h"
+#include "eval/endgame_internal.h"
+#include "eval/evaluator.h"
+
+namespace {
+
+Board FromFen(const std::string& fen) {
+  Board board;
+  EXPECT_TRUE(core_test::SetFen(board, fen)) << fen;
+  return board;
+}
+
+void Prepare(Evaluator& ev, const Board& board) {
+  ev.Clear();
+  for (int c = 0; c < 2; ++c) {
+    uint16_t count = 0;
+    for (Bitboard b = board.pieces[c].pawns; b != 0;) {
+      const int s = PopLowestSquare(b);
+      ev.pawns[c].pawn_squares[count++] = static_cast<uint16_t>(s);
+      if ((bitboard_tables.passed_pawn_mask[c][s] & board.pieces[1 - c].pawns) == 0) ev.pawns[c].passed |= SquareBit(s);
+    }
+    ev.pawns[c].pawn_count = count;
+  }
+  ev.MarkBishopPairs(board);
+  ev.FindPawnlessFiles(board);
+  ev.InitKingZones(board);
+  ev.AnalysePawns(board);
+  ev.EvaluateEndgamePassedPawns(board);
+}
+
+TEST(EndgamePieces, KnightsByPawnCountAndSpread) {
+  struct Case {
+    const char* fen;
+    int score;
+  };
+  const Case cases[] = {
+      // Sixteen pawns: v = 18, d4 square 28, pawns on both wings -12.
+      {"4k3/pppppppp/8/8/3N4/8/PPPPPPPP/4K3 w - -", 18 + 28 - 12},
+      // One pawn: v = -30; the pawn is on the queenside, d4 is not far.
+      {"4k3/8/8/8/3N4/8/P7/4K3 w - -", -30 + 28},
+      // Pawns only on the g- and h-files: b3 is in the far zone, e4 is not.
+      {"4k3/8/8/8/8/1N6/6PP/4K3 w - -", -24 + 11 - 8},
+      {"4k3/8/8/8/4N3/8/6PP/4K3 w - -", -24 + 28},
+  };
+  for (const Case& c : cases) {
+    Evaluator ev;
+    const Board board = FromFen(c.fen);
+    Prepare(ev, board);
+    EXPECT_EQ(ev.EvaluateEndgameKnights(board), c.score) << c.fen;
+  }
+}
+
+TEST(EndgamePieces, TrappedBishop) {
+  // h7 shut in by g6 and f7: square 0, no reachable inner square -45,
+  // trapped -180, and g6 (a passed pawn held by f7 alone) +16.
+  Evaluator ev;
+  const Board board = FromFen("2k5/5p1B/6p1/8/8/8/8/2K5 w - -");
+  Prepare(ev, board);
+  EXPECT_EQ(ev.EvaluateEndgameBishops(WHITE, board), 0 - 45 - 180 + 16);
+  // Black's mirror.
+  Evaluator mirror;
+  const Board black = FromFen("2k5/8/8/8/8/6P1/5P1b/2K5 w - -");
+  Prepare(mirror, black);
+  EXPECT_EQ(mirror.EvaluateEndgameBishops(BLACK, black), 0 - 45 - 180 + 16);
+}
+
+TEST(EndgamePieces, RooksDoubledOnTheSeventh) {
+  // No pawns: v = 85, open files 7 each; the pair counts once (+25 for the
+  // lower rook), each rook +50 for the king on the back rank.
+  Evaluator ev;
+  const Board board = FromFen("6k1/RR6/8/8/8/8/8/6K1 w - -");
+  Prepare(ev, board);
+  EXPECT_EQ(ev.EvaluateEndgameRooks(WHITE, board), 2 * (85 + 7 + 50) + 25);
+  Evaluator mirror;
+  const Board black = FromFen("6k1/8/8/8/8/8/rr6/6K1 b - -");
+  Prepare(mirror, black);
+  EXPECT_EQ(mirror.EvaluateEndgameRooks(BLACK, black), 2 * (85 + 7 + 50) + 25);
+}
+
+TEST(EndgamePieces, RookAttacksFeedTheAttackSet) {
+  Evaluator ev;
+  const Board board = FromFen("6k1/8/8/8/8/8/8/R5K1 w - -");
+  Prepare(ev, board);
+  const Bitboard before = ev.side[WHITE].attacks;
+  ev.EvaluateEndgameRooks(WHITE, board);
+  EXPECT_EQ(ev.side[WHITE].attacks & ~before & 0x0101010101010101ull, 0x0101010101010100ull);
+}
+
+TEST(EndgamePieces, QueenChecksWhenBehind) {
+  // Black leads by two pawns. From d1 the queen checks h8 on a1, d4, d8 and
+  // h5; d8 is covered by the Black queen and h5 by the g6 pawn: two safe
+  // checks, White to move: +41. Square -2, distances -8 and -22.
+  Evaluator ev;
+  const Board board = FromFen("q6k/p7/6p1/8/8/8/8/3Q3K w - -");
+  Prepare(ev, board);
+  EXPECT_EQ(ev.EvaluateEndgameQueens(WHITE, board), -2 + 41 - 8 - 22);
+}
+
+TEST(EndgamePawnStructure, IsolatedPawnWithABlockerAheadIsFarBlocked) {
+  Evaluator ev;
+  const Board board = FromFen("4k3/8/3p4/8/8/3P4/8/4K3 w - -");
+  Prepare(ev, board);
+  ev.ComputePawnEndgameScore(board);
+  EXPECT_EQ(ev.pawns[WHITE].far_blocked_pawns, SquareBit(19));
+  EXPECT_EQ(ev.pawns[BLACK].far_blocked_pawns, SquareBit(43));
+  // Symmetric pawns: the structure score cancels out.
+  EXPECT_EQ(ev.pawn_endgame_score, 0);
+}
+
+}  // namespace

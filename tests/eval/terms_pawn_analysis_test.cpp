@@ -1,0 +1,169 @@
+// Pawn classes, wing majorities and openness.
+
+#include <gtest/gtest.h>
+
+#include "core/hash.h"
+#include "terms_test_fixture.h"
+
+using terms_test::MakeBoard;
+using terms_test::Prepare;
+
+namespace {
+
+Bitboard Squares(std::initializer_list<const char*> names) {
+  Bitboard set = 0;
+  for (const char* n : names) set |= SquareBit((n[0] - 'a') + 8 * (n[1] - '1'));
+  return set;
+}
+
+TEST(TermsPawnAnalysis, Openness) {
+  struct Case {
+    const char* fen;
+    int openness;
+  };
+  const Case cases[] = {
+      // 12 - 2 (no fully open file) - 16 / 8 - 8 / 2.
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 4},
+      // 12 + 2 + 2 = 16, clamped.
+      {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", 15},
+      // Rammed e4/e5 pair on a centre file counts twice in k and kc:
+      // 12 + 2 + 2 - 2 / 8 - 2 / 2 + 2 - 2 - 4 = 11.
+      {"4k3/8/8/4p3/4P3/8/8/4K3 w - - 0 1", 11},
+      // A closed French-like chain stays at the bottom.
+      {"4k3/pp3ppp/4p3/2ppP3/3P4/2P5/PP3PPP/4K3 w - - 0 1", 1},
+  };
+  for (const Case& c : cases) {
+    Evaluator ev;
+    Prepare(ev, MakeBoard(c.fen));
+    EXPECT_EQ(ev.openness, c.openness) << c.fen;
+  }
+}
+
+TEST(TermsPawnAnalysis, AttackMapsDoNotWrapAcrossTheBoard) {
+  Evaluator ev;
+  Prepare(ev, MakeBoard("4k3/p6p/8/8/8/8/P6P/4K3 w - - 0 1"));
+  EXPECT_EQ(ev.pawns[0].pawn_attacks, Squares({"b3", "g3"}));
+  EXPECT_EQ(ev.pawns[1].pawn_attacks, Squares({"b6", "g6"}));
+  EXPECT_EQ(ev.pawns[0].isolated_pawns, Squares({"a2", "h2"}));
+  EXPECT_EQ(ev.side[0].attacks & Squares({"b3", "g3"}), Squares({"b3", "g3"}));
+}
+
+TEST(TermsPawnAnalysis, SideWithoutPawnsHasEmptyClasses) {
+  Evaluator ev;
+  Prepare(ev, MakeBoard("4k3/8/8/8/8/8/PP6/4K3 w - - 0 1"));
+  const SidePawnInfo& black = ev.pawns[1];
+  EXPECT_EQ(black.pawn_attacks | black.protected_pawns | black.free_path | black.isolated_pawns |
+                black.backward_with_duo | black.doubled_pawns | black.pawn_attack_span,
+            0u);
+  for (int f = 0; f < 8; ++f) EXPECT_EQ(black.file_pawn_count[f], 0);
+  EXPECT_EQ(ev.wing_majority[0].side, MAJORITY_WHITE);
+}
+
+TEST(TermsPawnAnalysis, BackwardPawns) {
+  // e2 can step to e3, but e4 is held by Black's d5 and f5 and no White
+  // pawn can ever cover e3: backward through its step square.
+  {
+    Evaluator ev;
+    Prepare(ev, MakeBoard("4k3/8/8/3p1p2/8/8/4P3/4K3 w - - 0 1"));
+    EXPECT_EQ(ev.pawns[0].backward_pawns, Squares({"e2"}));
+    EXPECT_EQ(ev.pawns[0].backward_with_duo, Squares({"e2"}));
+    // The free path stops before the Black-controlled e4.
+    EXPECT_EQ(ev.pawns[0].free_path, Squares({"e3"}));
+  }
+  // The duo c3 d3 with c4 and d4 held twice by Black pawns: only in
+  // backward_with_duo.
+  {
+    Evaluator ev;
+    Prepare(ev, MakeBoard("4k3/8/8/1pppp3/8/2PP4/8/4K3 w - - 0 1"));
+    EXPECT_EQ(ev.pawns[0].backward_pawns, 0u);
+    EXPECT_EQ(ev.pawns[0].backward_with_duo, Squares({"c3", "d3"}));
+  }
+  // The same duo on the fourth rank is not backward at all.
+  {
+    Evaluator ev;
+    Prepare(ev, MakeBoard("4k3/8/1pppp3/8/2PP4/8/8/4K3 w - - 0 1"));
+    EXPECT_EQ(ev.pawns[0].backward_with_duo, 0u);
+  }
+  // Black mirrored: e7 behind the White d4 and f4 pawns.
+  {
+    Evaluator ev;
+    Prepare(ev, MakeBoard("4k3/4p3/8/8/3P1P2/8/8/4K3 w - - 0 1"));
+    EXPECT_EQ(ev.pawns[1].backward_pawns, Squares({"e7"}));
+  }
+}
+
+TEST(TermsPawnAnalysis, ClassesOfAPawnChain) {
+  Evaluator ev;
+  Prepare(ev, MakeBoard("4k3/8/8/3p4/2pP4/2P1P3/8/4K3 w - - 0 1"));
+  const SidePawnInfo& w = ev.pawns[0];
+  EXPECT_EQ(w.protected_pawns, Squares({"d4"}));
+  EXPECT_EQ(w.blocked_pawns, Squares({"c3", "d4"}));
+  // e3 is not blocked but its front square e4 is attacked by d5.
+  EXPECT_EQ(w.stopped_pawns, Squares({"c3", "d4", "e3"}));
+  EXPECT_EQ(ev.pawns_blocked_by_pawn, Squares({"c3", "d4", "c4", "d5"}));
+  EXPECT_EQ(w.double_pawn_attacks, Squares({"d4"}));
+  EXPECT_EQ(w.pawn_controlled & Squares({"d4"}), Squares({"d4"}));
+}
+
+TEST(TermsPawnAnalysis, WingMajorities) {
+  {
+    Evaluator ev;
+    Prepare(ev, MakeBoard("4k3/p7/8/8/8/8/PP6/4K3 w - - 0 1"));
+    const WingMajority& m = ev.wing_majority[0];
+    EXPECT_EQ(m.side, MAJORITY_WHITE);
+    EXPECT_EQ(m.majority_files, 2);
+    EXPECT_EQ(m.minority_pawns, 1);
+    EXPECT_EQ(m.files, FILES_UP_TO[1]);
+  }
+  {
+    // One pawn a side on files a to e: no majority.
+    Evaluator ev;
+    Prepare(ev, MakeBoard("4k3/1p6/8/8/8/8/P7/4K3 w - - 0 1"));
+    EXPECT_EQ(ev.wing_majority[0].side, MAJORITY_NONE);
+  }
+  {
+    // Black's kingside majority h7 g7 f7 against White's h2 g2.
+    Evaluator ev;
+    Prepare(ev, MakeBoard("4k3/5ppp/8/8/8/8/6PP/4K3 w - - 0 1"));
+    const WingMajority& m = ev.wing_majority[1];
+    EXPECT_EQ(m.side, MAJORITY_BLACK);
+    EXPECT_EQ(m.majority_files, 3);
+    EXPECT_EQ(m.minority_pawns, 2);
+    EXPECT_EQ(m.files, FILES_FROM[5]);
+  }
+}
+
+// Restoring the hashed classes gives what a fresh analysis computes.
+TEST(TermsPawnAnalysis, PawnHashRestoreMatchesFreshAnalysis) {
+  const char* fens[] = {
+      "r1bqkb1r/pp3ppp/2n1pn2/3p4/2PP4/2N2N2/PP3PPP/R1BQKB1R w KQkq - 0 1",
+      "4k3/pp3ppp/4p3/2ppP3/3P4/2P5/PP3PPP/4K3 w - - 0 1",
+      "4k3/8/8/3p1p2/8/8/4P3/4K3 w - - 0 1",
+  };
+  for (const char* fen : fens) {
+    const Board board = MakeBoard(fen);
+    Evaluator fresh;
+    Prepare(fresh, board);
+    const PAWN_HASH_ENTRY entry = PAWN_HASH_ENTRY::Construct(board.State().pawn_key, 1, fresh);
+
+    Evaluator restored;
+    restored.Clear();
+    ASSERT_TRUE(entry.Restore(board.State().pawn_key, 1, restored, board.pieces[0].pawns, board.pieces[1].pawns));
+    restored.MarkBishopPairs(board);
+    restored.FindPawnlessFiles(board);
+    restored.InitKingZones(board);
+    restored.AnalysePawns(board);
+    EXPECT_EQ(restored.openness, fresh.openness) << fen;
+    for (int c = 0; c < 2; ++c) {
+      EXPECT_EQ(restored.pawns[c].backward_with_duo, fresh.pawns[c].backward_with_duo) << fen;
+      EXPECT_EQ(restored.pawns[c].backward_pawns, fresh.pawns[c].backward_pawns) << fen;
+      EXPECT_EQ(restored.pawns[c].isolated_pawns, fresh.pawns[c].isolated_pawns) << fen;
+      EXPECT_EQ(restored.pawns[c].free_path, fresh.pawns[c].free_path) << fen;
+      EXPECT_EQ(restored.pawns[c].stopped_pawns, fresh.pawns[c].stopped_pawns) << fen;
+      EXPECT_EQ(restored.pawns[c].doubled_pawns, fresh.pawns[c].doubled_pawns) << fen;
+      EXPECT_EQ(restored.side[c].attacks, fresh.side[c].attacks) << fen;
+    }
+  }
+}
+
+}  // namespace

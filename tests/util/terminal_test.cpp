@@ -1,0 +1,128 @@
+#include "util/terminal.h"
+
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "util/child_process.h"
+#include "util/output_log.h"
+#include "util/temp_dir.h"
+
+TEST(ReadInputLine, ReturnsLinesThenQuitForever) {
+  TempDir dir;
+  ASSERT_TRUE(dir.Ok());
+  const std::string log = dir.File("input.log");
+  const ChildResult child = RunInChild(
+      [&] {
+        output_log.OpenFile(log);
+        for (int i = 0; i < 6; ++i) std::cout << '[' << ReadInputLine() << ']';
+        output_log.CloseFile();
+      },
+      "go\n\nusermove e2e4\r\nlast");
+  ASSERT_TRUE(child.Exited(0));
+  // The carriage return stays; the last line needs no line feed.
+  EXPECT_EQ(child.output, "[go][][usermove e2e4\r][last][quit][quit]");
+  const std::string text = ReadWholeFile(log);
+  EXPECT_NE(text.find("\nOrvex received input: go\nOrvex received input: \n"
+                      "Orvex received input: usermove e2e4\r\nOrvex received input: last\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("quit"), std::string::npos);
+}
+
+TEST(IsInputAvailable, PollsWithoutBlocking) {
+  const ChildResult child = RunInChild([] {
+    int channel[2];
+    if (pipe(channel) != 0) return;
+    dup2(channel[0], 0);
+    std::cout << IsInputAvailable();  // writer still open, nothing written
+    [[maybe_unused]] const ssize_t written = write(channel[1], "go\n", 3);
+    std::cout << IsInputAvailable();
+    std::cout << ReadInputLine();
+    std::cout << IsInputAvailable();
+    close(channel[1]);
+    std::cout << IsInputAvailable();  // end of input is worth a read: it gives quit
+    std::cout << ReadInputLine();
+  });
+  ASSERT_TRUE(child.Exited(0));
+  EXPECT_EQ(child.output, "01go01quit");
+}
+
+TEST(SetStdinRawMode, OnlyTheFirstCallActs) {
+  TempDir dir;
+  ASSERT_TRUE(dir.Ok());
+  const std::string log = dir.File("raw.log");
+  const ChildResult child = RunInChild([&] {
+    output_log.OpenFile(log);
+    SetStdinRawMode();
+    SetStdinRawMode();
+    output_log.CloseFile();
+  });
+  ASSERT_TRUE(child.Exited(0));
+  EXPECT_EQ(child.output, "");
+  const std::string line = "Stdin has been set to raw mode (OS: Unix compatible). (not sent to xboard)\n";
+  const std::string text = ReadWholeFile(log);
+  const std::size_t at = text.find(line);
+  ASSERT_NE(at, std::string::npos) << text;
+  EXPECT_EQ(text.find(line, at + 1), std::string::npos);
+}
+
+TEST(ExecutableDirectory, FirstCallFixesTheDirectory) {
+  const std::pair<const char*, const char*> cases[] = {{"/usr/local/bin/engine", "/usr/local/bin"},
+                                                       {"engine", "."},
+                                                       {"./engine", "."},
+                                                       {"/engine", "."},
+                                                       {"", "."},
+                                                       {"bin/sub/engine", "bin/sub"}};
+  for (const auto& [path, directory] : cases) {
+    const ChildResult child = RunInChild([path = path] {
+      std::cout << ExecutableDirectory(path) << '|' << ExecutableDirectory("/other/x") << '|'
+                << ExecutableDirectory();
+    });
+    const std::string expected = std::string(directory) + '|' + directory + '|' + directory;
+    EXPECT_EQ(child.output, expected) << path;
+  }
+}
+
+TEST(Terminal, SizeIsPositiveWithoutATerminal) {
+  const ChildResult child = RunInChild([] {
+    // Standard output is a pipe here: the size query fails.
+    std::cout << TerminalRows() << 'x' << TerminalColumns();
+  });
+  EXPECT_EQ(child.output, "25x80");
+}
+
+TEST(FileExists, ReadableFilesOnly) {
+  TempDir dir;
+  ASSERT_TRUE(dir.Ok());
+  { std::ofstream(dir.File("present")) << "x"; }
+  EXPECT_TRUE(FileExists(dir.File("present")));
+  EXPECT_FALSE(FileExists(dir.File("absent")));
+  EXPECT_FALSE(FileExists(""));
+}
+
+TEST(SetStdinRawMode, TerminalIsRestoredAtExit) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  termios before;
+  ASSERT_EQ(tcgetattr(slave, &before), 0);
+  ASSERT_TRUE(before.c_lflag & ICANON);
+  const ChildResult child = RunInChild([slave] {
+    dup2(slave, 0);
+    SetStdinRawMode();
+    termios raw;
+    tcgetattr(0, &raw);
+    std::cout << ((raw.c_lflag & ICANON) ? "canonical" : "raw") << std::flush;
+    std::exit(0);  // a normal exit, which runs the restoring handler
+  });
+  EXPECT_TRUE(child.Exited(0));
+  EXPECT_EQ(child.output, "raw");
+  termios after;
+  ASSERT_EQ(tcgetattr(slave, &after), 0);
+  EXPECT_TRUE(after.c_lflag & ICANON);
+  close(slave);
+  close(master);
+}

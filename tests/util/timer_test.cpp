@@ -1,0 +1,45 @@
+#include "util/timer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Timer StampedAt(std::int64_t seconds, std::int64_t microseconds) {
+  Timer timer;
+  timer.start = TimeStamp{seconds, microseconds};
+  return timer;
+}
+
+}  // namespace
+
+TEST(Timer, MillisecondsUntilTruncatesTowardZero) {
+  struct Case {
+    std::int64_t s1, u1, s2, u2, expected;
+  };
+  const Case cases[] = {{10, 900000, 11, 100000, 200},
+                        {10, 999999, 11, 0, 1},
+                        {5, 0, 5, 999, 0},
+                        {5, 999, 5, 0, 0},
+                        {5, 1000, 5, 0, -1},
+                        {11, 100000, 10, 900000, -200},
+                        {7, 123456, 7, 123456, 0},
+                        {0, 0, 4294968, 0, 4294968000}};
+  for (const Case& c : cases)
+    EXPECT_EQ(StampedAt(c.s1, c.u1).MillisecondsUntil(StampedAt(c.s2, c.u2)), c.expected)
+        << c.s1 << "." << c.u1 << " -> " << c.s2 << "." << c.u2;
+}
+
+TEST(Timer, NewTimerRunsAndMeasuresElapsedTime) {
+  Timer timer;
+  EXPECT_TRUE(timer.running);
+  EXPECT_EQ(timer.MillisecondsUntil(timer), 0);
+  const Timer copy = timer;
+  SleepMilliseconds(30);
+  const std::int64_t elapsed = timer.ElapsedMilliseconds();
+  EXPECT_GE(elapsed, 30);
+  EXPECT_LT(elapsed, 5000);
+  timer.running = false;
+  timer.Start();
+  EXPECT_TRUE(timer.running);
+  EXPECT_GE(copy.MillisecondsUntil(timer), 30);
+}
