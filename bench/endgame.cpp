@@ -37,8 +37,10 @@ bool SetUp(Board& board, const std::string& placement, const std::string& side) 
     } else if (std::isdigit(static_cast<unsigned char>(c))) {
       file += c - '0';
     } else {
-      const int type = static_cast<int>(letters.find(static_cast<char>(std::tolower(static_cast<unsigned char>(c))))) + 1;
-      squares[rank * 8 + file++] = static_cast<int8_t>(std::isupper(static_cast<unsigned char>(c)) ? type : -type);
+      const int type =
+          static_cast<int>(letters.find(static_cast<char>(std::tolower(static_cast<unsigned char>(c))))) + 1;
+      squares[rank * 8 + file++] =
+          static_cast<int8_t>(std::isupper(static_cast<unsigned char>(c)) ? type : -type);
     }
   }
   return board.SetPosition(squares, side == "w" ? WHITE : BLACK, 0, 0);

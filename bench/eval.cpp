@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "bench.h"
 #include "core/board.h"
 #include "core/hash.h"
+#include "core/move_generator.h"
 #include "eval/evaluator.h"
 #include "eval/position_type.h"
 
@@ -82,45 +84,81 @@ const char* const WORKLOAD_POSITIONS[] = {
 
 constexpr int BOUNDS[] = {-600, -250, -100, -40, -10, 0, 10, 40, 100, 250, 600};
 
-// Repeated bound tests over the positions with the moves of each position
-// made one by one, as a search would ask them.
+// The fixed positions and every position one legal move away from them.
+std::vector<Board> WorkloadBoards() {
+  std::vector<Board> boards;
+  for (const char* fen : WORKLOAD_POSITIONS) {
+    Board board;
+    if (!ReadFen(fen, board)) continue;
+    boards.push_back(board);
+    Move moves[MAX_MOVES];
+    Move* end = GenerateMoves(moves, board, GEN_ALL);
+    for (Move* m = moves; m != end; ++m) {
+      Board child = board;
+      child.MakeMove(*m);
+      child.RebaseHistory();
+      boards.push_back(child);
+    }
+  }
+  return boards;
+}
+
+// Bound tests over the positions as a search would ask them: several bounds
+// per position, the evaluation hash emptied between rounds, the pawn hash
+// kept.
 void EvalWorkload() {
-  long long tests = 0, probes_past_cache = 0, evaluation_hits = 0, pawn_hits = 0, lazy = 0;
+  const std::vector<Board> boards = WorkloadBoards();
+  std::vector<int> types;
+  for (const Board& board : boards) types.push_back(ClassifyPositionType(board, POSITION_TYPE_NONE));
+  long long tests = 0, past_cache = 0, evaluation_hits = 0, pawn_hits = 0, lazy = 0;
   Evaluator evaluator;
-  evaluation_hash_table.Clear();
   pawn_hash_table.Clear();
   const auto start = std::chrono::steady_clock::now();
-  for (int round = 0; round < 20; ++round) {
-    for (const char* fen : WORKLOAD_POSITIONS) {
-      Board board;
-      if (!ReadFen(fen, board)) continue;
-      const int type = ClassifyPositionType(board, POSITION_TYPE_NONE);
+  for (int round = 0; round < 10; ++round) {
+    evaluation_hash_table.Clear();
+    for (size_t i = 0; i < boards.size(); ++i) {
+      const Board& board = boards[i];
       for (int bound : BOUNDS) {
         ++tests;
-        if (type == POSITION_PAWNLESS) {
-          evaluator.Evaluate(board, bound, type);
+        if (types[i] == POSITION_PAWNLESS) {
+          evaluator.Evaluate(board, bound, types[i]);
           continue;
         }
         if (evaluation_hash_table.Probe(board.Key(), bound) != 0) {
           ++evaluation_hits;
-          evaluator.Evaluate(board, bound, type);
+          evaluator.Evaluate(board, bound, types[i]);
           continue;
         }
-        ++probes_past_cache;
-        evaluator.Evaluate(board, bound, type);
+        ++past_cache;
+        evaluator.Evaluate(board, bound, types[i]);
         if (evaluator.restored_from_pawn_hash) ++pawn_hits;
         if (evaluation_hash_table.Probe(board.Key(), bound) == 0) ++lazy;
       }
-      // Keep the evaluation hash from answering everything in later rounds.
-      if (round % 2 == 1) evaluation_hash_table.Clear();
     }
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  // Full evaluations alone: a bound at the exact score allows no lazy exit.
+  std::vector<int> exact;
+  for (size_t i = 0; i < boards.size(); ++i) exact.push_back(evaluator.ExactScore(boards[i], types[i]));
+  long long full = 0;
+  const auto full_start = std::chrono::steady_clock::now();
+  for (int round = 0; round < 10; ++round) {
+    for (size_t i = 0; i < boards.size(); ++i) {
+      evaluation_hash_table.Clear();
+      evaluator.Evaluate(boards[i], exact[i], types[i]);
+      ++full;
+    }
+  }
+  const double full_seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - full_start).count();
+
   using OrvexBench::Figure;
-  Figure("eval_tests_per_second", seconds > 0 ? tests / seconds : 0.0);
+  Figure("eval_full_evaluations_per_second", full_seconds > 0 ? full / full_seconds : 0.0);
+  Figure("eval_bound_tests_per_second", seconds > 0 ? tests / seconds : 0.0);
   Figure("eval_hash_hit_percent", tests ? 100.0 * evaluation_hits / tests : 0.0);
-  Figure("eval_pawn_hash_hit_percent", probes_past_cache ? 100.0 * pawn_hits / probes_past_cache : 0.0);
-  Figure("eval_lazy_exit_percent", probes_past_cache ? 100.0 * lazy / probes_past_cache : 0.0);
+  Figure("eval_pawn_hash_hit_percent", past_cache ? 100.0 * pawn_hits / past_cache : 0.0);
+  Figure("eval_lazy_exit_percent", past_cache ? 100.0 * lazy / past_cache : 0.0);
 }
 
 const OrvexBench::Registrar eval_command("eval", EvalCommand);

@@ -195,6 +195,8 @@ void Board::MakeMove(Move move) {
   ClearRotated(*this, f);
   SetRotated(*this, t);
 
+  // The new ply starts as a copy of the last record and key; everything below
+  // changes them by exclusive-or or addition.
   const PlyState& prev = history[ply];
   current_key[ply + 1] = current_key[ply];
   history[ply + 1] = prev;
@@ -207,6 +209,7 @@ void Board::MakeMove(Move move) {
   st.en_passant_square = 0;
   if (prev.en_passant_square) key ^= EnPassantKey(prev.en_passant_square);
 
+  // The moving piece itself, then what its kind adds.
   const int code = CodeOf(p, s);
   key ^= PieceSquareKey(f, code) ^ PieceSquareKey(t, code);
   squares[f] = 0;
@@ -244,6 +247,7 @@ void Board::MakeMove(Move move) {
       break;
     }
     case KING: {
+      // With a right held the king stands at home, so a two-file step castles.
       me.king_square = t;
       const unsigned held = st.castling_rights & COLOUR_RIGHTS[s];
       if (held) {
@@ -257,6 +261,7 @@ void Board::MakeMove(Move move) {
     }
   }
 
+  // The captured piece leaves the other side's sets, units and keys.
   if (c) {
     PieceSet& them = pieces[o];
     st.fifty_move_counter = 0;
@@ -322,6 +327,8 @@ void Board::UnmakeEnPassantCapture(Move move) {
   squares[t] = 0;
 }
 
+// Per-ply records and keys are restored by lowering ply; only the placement
+// is undone here.
 void Board::UnmakeMove(Move move) {
   const int f = MoveFrom(move), t = MoveTo(move), p = MovePiece(move);
   const int c = MoveCaptured(move), q = MovePromotion(move);
@@ -397,6 +404,8 @@ void Board::MakeNullMove() {
   side_to_move ^= 1;
 }
 
+// The key MakeMove would store, for probing the transposition table before
+// making the move.
 uint64_t Board::KeyAfterMove(Move move) const {
   const int f = MoveFrom(move), t = MoveTo(move), p = MovePiece(move);
   const int c = MoveCaptured(move), q = MovePromotion(move);
@@ -434,6 +443,8 @@ uint64_t Board::KeyAfterMove(Move move) const {
 // ---------------------------------------------------------------------------
 // Draw rules and legality
 
+// Insufficient material, fifty moves, or a repetition inside the window of
+// reversible plies (which also ends at a null move).
 bool Board::IsDraw() const {
   const PieceSet& w = pieces[WHITE];
   const PieceSet& b = pieces[BLACK];
@@ -576,6 +587,10 @@ bool Board::IsEnPassantPseudoLegalBlack(Move move) const {
   return ((move & MOVE_DIRECT_CHECK) != 0) == direct && ((move & MOVE_DISCOVERED_CHECK) != 0) == discovered;
 }
 
+// Whether a move word from elsewhere (the transposition table) fits this
+// position, check kind included. Beyond the piece and target it checks the
+// move's shape, so that a word accepted here is safe to make once
+// LeavesKingInCheck has cleared it.
 bool Board::IsMovePseudoLegal(Move move) const {
   if (move == INVALID)
     CheckedAssertFailed("false", "board", 254, "IsMovePseudoLegal: move == INVALID test is necessary!");
@@ -589,6 +604,9 @@ bool Board::IsMovePseudoLegal(Move move) const {
   const int expected_target = c ? CodeOf(c, o) : 0;
 
   if (p == PAWN) {
+    // A pawn reaching the last rank must promote, and only there.
+    const bool last_rank = (t >> 3) == (s == WHITE ? 7 : 0);
+    if (last_rank != (q != 0) || (q && (q < KNIGHT || q > QUEEN))) return false;
     const int forward = s == WHITE ? 8 : -8;
     if (t == f + forward) {
       if (squares[t] != 0) return false;
@@ -601,9 +619,6 @@ bool Board::IsMovePseudoLegal(Move move) const {
         return s == WHITE ? IsEnPassantPseudoLegalWhite(move) : IsEnPassantPseudoLegalBlack(move);
       if (c == 0 || squares[t] != expected_target) return false;
     }
-    // A pawn reaching the last rank must promote, and only there.
-    const bool last_rank = (t >> 3) == (s == WHITE ? 7 : 0);
-    if (last_rank != (q != 0) || (q && (q < KNIGHT || q > QUEEN))) return false;
   } else if (q) {
     return false;
   }

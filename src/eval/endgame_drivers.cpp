@@ -223,7 +223,8 @@ int Evaluator::EvaluateQueenEndgame(const Board& board, int bound, bool& lazy) {
   if (checks == 0) return total;
 
   const Bitboard king_ring = bitboard_tables.king_attacks[better.king_square] | SquareBit(better.king_square);
-  const int shelter = PopCount(better.pawns & bitboard_tables.king_attacks[better.king_square] & INNER_SQUARES);
+  const int shelter =
+      PopCount(better.pawns & bitboard_tables.king_attacks[better.king_square] & INNER_SQUARES);
   return ScaleQueenEndingWithSafeCheck(total, (better_queen_attacks & king_ring) != 0, shelter);
 }
 
@@ -267,7 +268,8 @@ int Evaluator::EvaluatePawnEndgame(const Board& board, int bound, bool& lazy) {
 
   // 9. King regions around the leading passed pawns.
   Bitboard white_region = 0, black_region = 0;
-  FillKingRegions(board, pawns[WHITE].leading_passed, pawns[BLACK].leading_passed, white_region, black_region);
+  FillKingRegions(board, pawns[WHITE].leading_passed, pawns[BLACK].leading_passed, white_region,
+                  black_region);
   t += ThreeTimesCountDifference(white_region, black_region);
 
   // 10. The final score is not capped; only the estimate was.

@@ -81,7 +81,8 @@ int KnightBishopCornerScore(int strong_king, int bishop_square, int weak_king) {
   const bool dark_bishop = (DARK_SQUARES & SquareBit(bishop_square)) != 0;
   const int corner_square = dark_bishop ? weak_king : Mirror(weak_king);
   return 1000 + CENTRALISATION[strong_king] - 4 * bitboard_tables.king_distance[weak_king][strong_king] -
-         ((CORNER_REGION & SquareBit(strong_king)) ? 100 : 0) + KNIGHT_BISHOP_CORNER_TOP_FIRST[Mirror(corner_square)];
+         ((CORNER_REGION & SquareBit(strong_king)) ? 100 : 0) +
+         KNIGHT_BISHOP_CORNER_TOP_FIRST[Mirror(corner_square)];
 }
 
 int MopUpLargeAdvantage(const PieceSet& strong, const PieceSet& weak, const Board& board) {
@@ -107,7 +108,8 @@ int MopUpLargeAdvantage(const PieceSet& strong, const PieceSet& weak, const Boar
   score += CENTRALISATION[sk];
 
   const int strong_side = board.squares[sk] > 0 ? WHITE : BLACK;
-  for (Bitboard b = strong.pawns; b != 0;) score += MOP_UP_PAWN_RANK[RelativeRow(strong_side, PopLowestSquare(b))];
+  for (Bitboard b = strong.pawns; b != 0;)
+    score += MOP_UP_PAWN_RANK[RelativeRow(strong_side, PopLowestSquare(b))];
   return score;
 }
 
@@ -125,7 +127,8 @@ int MopUpSmallAdvantage(const PieceSet& strong, const PieceSet& weak, const Boar
 }
 
 int MopUpBalanced(const PieceSet& own, const PieceSet& enemy, const Board& board) {
-  int score = OppositionPattern(own.king_square, enemy.king_square) ? 20 : -(CENTRALISATION[enemy.king_square] / 8);
+  int score =
+      OppositionPattern(own.king_square, enemy.king_square) ? 20 : -(CENTRALISATION[enemy.king_square] / 8);
   return score + WeakPieceTerms(enemy, board, 4, 6);
 }
 

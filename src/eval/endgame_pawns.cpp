@@ -72,8 +72,7 @@ Bitboard DefenderSquares(int side, int square) {
 
 // Ranks to the nearest enemy pawn or own protected pawn ahead; 0 for none.
 int BlockerDistance(int side, int square, const Board& board, const SidePawnInfo& own) {
-  const Bitboard blockers =
-      AheadOnFile(side, square) & (board.pieces[side ^ 1].pawns | own.protected_pawns);
+  const Bitboard blockers = AheadOnFile(side, square) & (board.pieces[side ^ 1].pawns | own.protected_pawns);
   if (blockers == 0) return 0;
   const int nearest = side == WHITE ? LowestSquare(blockers) : HighestSquare(blockers);
   return std::abs(Row(nearest) - Row(square));
@@ -123,7 +122,8 @@ int PassedPawnKingDistance(int pawn, int own_king, int enemy_king) {
   const auto& distance = bitboard_tables.king_distance;
   const int promotion = 56 + Col(pawn);
   return OWN_KING_TO_PROMOTION[distance[own_king][promotion]] + OWN_KING_TO_PAWN[distance[own_king][pawn]] -
-         ENEMY_KING_TO_PROMOTION[distance[enemy_king][promotion]] - ENEMY_KING_TO_PAWN[distance[enemy_king][pawn]];
+         ENEMY_KING_TO_PROMOTION[distance[enemy_king][promotion]] -
+         ENEMY_KING_TO_PAWN[distance[enemy_king][pawn]];
 }
 
 int ThreeTimesCountDifference(Bitboard a, Bitboard b) { return 3 * (PopCount(a) - PopCount(b)); }
@@ -258,7 +258,8 @@ void Evaluator::ScorePawnDefenders(const Board& board) {
       for (Bitboard d = own_pawns & DefenderSquares(s, p); d != 0;) {
         const int defender = PopLowestSquare(d);
         const Bitboard bit = SquareBit(defender);
-        const bool sound = EdgeColumn(defender) == 0 || (info.protected_pawns & bit) || (info.duo_pawns & bit);
+        const bool sound =
+            EdgeColumn(defender) == 0 || (info.protected_pawns & bit) || (info.duo_pawns & bit);
         side_score += sound ? 2 : -4;
       }
     }

@@ -46,14 +46,14 @@ constexpr int8_t QUEEN_SQUARE[64] = {
     -8, -3, -2, -2, -2, -2, -3, -8,
 };
 constexpr int16_t KING_MIDDLE_SQUARE[64] = {
-    4, 6, 8, 8,  8,  8, 6, 4,  //
+    4, 6, 8,  8,  8,  8,  6, 4,  //
     6, 8, 10, 10, 10, 10, 8, 6,  //
-    6, 2, 0, 0,  0,  0, 2, 6,  //
-    6, 2, 0, -2, -2, 0, 2, 6,  //
-    6, 2, 0, -2, -2, 0, 2, 6,  //
-    6, 2, 0, 0,  0,  0, 2, 6,  //
+    6, 2, 0,  0,  0,  0,  2, 6,  //
+    6, 2, 0,  -2, -2, 0,  2, 6,  //
+    6, 2, 0,  -2, -2, 0,  2, 6,  //
+    6, 2, 0,  0,  0,  0,  2, 6,  //
     6, 8, 10, 10, 10, 10, 8, 6,  //
-    4, 6, 8, 8,  8,  8, 6, 4,
+    4, 6, 8,  8,  8,  8,  6, 4,
 };
 constexpr int16_t KING_ENDGAME_SQUARE[64] = {
     4,  0,  8,  12, 12, 8,  0,  4,   //
@@ -137,8 +137,7 @@ int Evaluator::EvaluateEndgameKnights(const Board& board) {
 
 int Evaluator::EvaluateEndgameBishops(int colour, const Board& board) {
   const int enemy = colour ^ 1;
-  const Bitboard free_inner =
-      INNER_BOARD & ~(board.pieces[WHITE].pawns | board.pieces[BLACK].pawns);
+  const Bitboard free_inner = INNER_BOARD & ~(board.pieces[WHITE].pawns | board.pieces[BLACK].pawns);
   const Bitboard enemy_pawns = board.pieces[enemy].pawns;
   int score = 0;
   Bitboard attacked = 0;
@@ -149,7 +148,8 @@ int Evaluator::EvaluateEndgameBishops(int colour, const Board& board) {
     side[colour].attacks |= attacks;
     attacked |= attacks;
     const Bitboard reach = (attacks | SquareBit(bishop)) & free_inner;
-    score += BishopMobilityValue(PopCount(reach)) + 2 * PopCount(reach & CENTRE) + 3 * PopCount(reach & RING) / 2;
+    score +=
+        BishopMobilityValue(PopCount(reach)) + 2 * PopCount(reach & CENTRE) + 3 * PopCount(reach & RING) / 2;
 
     // A bishop that took a rook pawn and is shut in by the pawn in front.
     const int seen = View(colour, bishop);
@@ -256,8 +256,8 @@ int Evaluator::EvaluateEndgameQueens(int colour, const Board& board) {
 
     // Behind in material, a queen lives on checks the enemy cannot cover.
     if (enemy_lead >= 90) {
-      const Bitboard checks = attacks & LineAttacks(other.king_square, board) &
-                              ~bitboard_tables.king_attacks[other.king_square];
+      const Bitboard checks =
+          attacks & LineAttacks(other.king_square, board) & ~bitboard_tables.king_attacks[other.king_square];
       int safe = 0;
       for (Bitboard c = checks; c != 0;) {
         const int square = PopLowestSquare(c);

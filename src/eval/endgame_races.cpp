@@ -32,8 +32,8 @@ int UnstoppableValue(int side, const Board& board, Bitboard leading_passed) {
 // Race value of White's pawn w against Black's pawn b, kings as on the board.
 int RaceValue(const Board& board, int white_pawn, int black_pawn) {
   const int side = board.side_to_move != WHITE ? BLACK : WHITE;
-  const int entry = OrvexBitbases::LookupTwoPawnsBitbase(side, board.pieces[WHITE].king_square,
-                                                         board.pieces[BLACK].king_square, white_pawn, black_pawn);
+  const int entry = OrvexBitbases::LookupTwoPawnsBitbase(
+      side, board.pieces[WHITE].king_square, board.pieces[BLACK].king_square, white_pawn, black_pawn);
   if (entry != 1 && entry != 3) return 0;
   const bool mover_wins = entry == 3;
   const bool white_wins = (side == WHITE) == mover_wins;
@@ -68,10 +68,11 @@ int Evaluator::WinningPawnSum(int colour, const Board& board) {
     const Bitboard leader = pawns[colour].leading_passed & FileMask(file);
     if (leader == 0) continue;
     const int pawn = LowestSquare(leader);
-    const bool draw =
-        colour == WHITE
-            ? (OrvexBitbases::single_pawn_bitbases_data[m][pawn][own_king] >> enemy_king) & 1
-            : (OrvexBitbases::single_pawn_bitbases_data[m][Mirror(pawn)][Mirror(own_king)] >> Mirror(enemy_king)) & 1;
+    const bool draw = colour == WHITE
+                          ? (OrvexBitbases::single_pawn_bitbases_data[m][pawn][own_king] >> enemy_king) & 1
+                          : (OrvexBitbases::single_pawn_bitbases_data[m][Mirror(pawn)][Mirror(own_king)] >>
+                             Mirror(enemy_king)) &
+                                1;
     if (draw) continue;
     sum += WINNING_PAWN_BONUS[RelativeRow(colour, pawn)];
     if (sum > 399) return 400;

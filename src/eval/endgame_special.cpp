@@ -78,7 +78,8 @@ bool ProbeRookEndgameRule(const Board& board, int& score) {
   if (white.rooks == 0 || black.rooks == 0) return false;
   const int white_rook = LowestSquare(white.rooks), black_rook = LowestSquare(black.rooks);
   if (white.pawns != 0) {
-    score = RookEndgameRule(white_rook, black_rook, white.king_square, black.king_square, LowestSquare(white.pawns));
+    score = RookEndgameRule(white_rook, black_rook, white.king_square, black.king_square,
+                            LowestSquare(white.pawns));
   } else {
     score = -RookEndgameRule(Mirror(black_rook), Mirror(white_rook), Mirror(black.king_square),
                              Mirror(white.king_square), Mirror(LowestSquare(black.pawns)));
@@ -96,8 +97,8 @@ int BishopPawnsVersusKing(const PieceSet& strong, int weak_king, bool strong_is_
     // against a king that reaches the corner.
     const int file = (strong.pawns & FileMask(0)) ? 0 : 7;
     const int corner = strong_is_black ? file : 56 + file;
-    const bool bishop_fits = SquareIsLight(corner) ? (strong.bishops & LIGHT_SQUARES) != 0
-                                                   : (strong.bishops & DARK_SQUARES) != 0;
+    const bool bishop_fits =
+        SquareIsLight(corner) ? (strong.bishops & LIGHT_SQUARES) != 0 : (strong.bishops & DARK_SQUARES) != 0;
     const auto& distance = bitboard_tables.king_distance;
     if (bishop_fits) {
       score = 835;
@@ -107,7 +108,8 @@ int BishopPawnsVersusKing(const PieceSet& strong, int weak_king, bool strong_is_
               STRONGER_KING_CORNER[distance[strong.king_square][corner]];
     }
   }
-  for (Bitboard b = strong.pawns; b != 0;) score += BISHOP_PAWN_BONUS[RelativeRow(colour, PopLowestSquare(b))];
+  for (Bitboard b = strong.pawns; b != 0;)
+    score += BISHOP_PAWN_BONUS[RelativeRow(colour, PopLowestSquare(b))];
   return score;
 }
 

@@ -179,8 +179,8 @@ void ScorePawnStorm(Evaluator& ev, const SideView& v, int l, PairSum& sum) {
     info.pressure += STORM_PRESSURE[t];
 
     // The first own pawn or pawn-guarded square the storm pawn meets.
-    Bitboard at_or_below = 0;
-    for (int s = b; s >= 0 && s < 64; s -= forward) at_or_below |= SquareBit(s);
+    const Bitboard at_or_below =
+        SquareBit(b) | bitboard_tables.rays[(v.side == 0 ? DIR_SOUTH : DIR_NORTH) - 1][b];
     const Bitboard met = guards & at_or_below;
     if (met == 0) {
       sum.Subtract(storm_unopposed);

@@ -253,9 +253,16 @@ void Settings::WriteFile(const std::string& file_name) const {
     target = resolved;
   }
   if (exists && !S_ISREG(info.st_mode)) return WriteInPlace(target, text, file_name);
+  // Renaming would replace a write-protected file, and an empty name would
+  // put the temporary file in the current directory.
+  if (target.empty() || (exists && ::access(target.c_str(), W_OK) != 0))
+    throw IO_Exception(ERR_OPEN_FILE_PREFIX + file_name);
 
   std::string temp_name = target + ".XXXXXX";
   int fd = ::mkstemp(temp_name.data());
+  // A writable file in a directory that takes no new files can still be
+  // written in place.
+  if (fd < 0 && exists) return WriteInPlace(target, text, file_name);
   if (fd < 0) throw IO_Exception(ERR_OPEN_FILE_PREFIX + file_name);
   bool ok = ::fchmod(fd, exists ? (info.st_mode & 07777) : NewFileMode()) == 0;
   ok = WriteAndClose(fd, text, true) && ok;

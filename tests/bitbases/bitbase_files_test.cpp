@@ -35,7 +35,8 @@ class BitbaseFiles : public ::testing::Test {
 
   std::string Path(const std::string& name) const { return dir + "/" + name; }
 
-  void WriteFile(const std::string& name, std::size_t size, const std::vector<std::pair<std::size_t, int>>& bytes = {}) {
+  void WriteFile(const std::string& name, std::size_t size,
+                 const std::vector<std::pair<std::size_t, int>>& bytes = {}) {
     std::vector<char> data(size, 0);
     for (const auto& [offset, value] : bytes) data[offset] = static_cast<char>(value);
     // A new file, not the old one truncated: the loader may still map that.
@@ -118,7 +119,7 @@ TEST_F(BitbaseFiles, ProbesReadTheDocumentedEntries) {
   WriteFile(OrvexBitbases::TWO_PAWNS_BITBASE_FILE, OrvexBitbases::TWO_PAWNS_BITBASE_SIZE,
             {{48204, 3 << 6}, {48187, 1 << 6}, {481626, 3 << 4}});
   WriteFile(OrvexBitbases::RAMMED_PAWN_BITBASE_FILE, OrvexBitbases::RAMMED_PAWN_BITBASE_SIZE,
-            {{1081405, 3 << 4}, {1081438, 1 << 6}});
+            {{1081405, 3 << 4}, {1081438, 1 << 6}, {1081395, 1 << 6}});
   EXPECT_EQ(Load(), "Loading bitbases (executables directory='" + dir + "'):\n" +
                         "- two pawns bitbases found\n" + "- rammed pawn bitbases found\n" +
                         "- generic bitbases disabled\n");
@@ -143,6 +144,9 @@ TEST_F(BitbaseFiles, ProbesReadTheDocumentedEntries) {
       // Rammed pair d4/d5 with Black strong (d5, a7); the weaker White
       // side is to move and wins, its king four steps from the blocked pawn.
       {"2k5/p7/8/3p4/3P4/8/8/6K1", WHITE, 32637 - 4 * 4},
+      // White strong (e4/e5, h2), the weaker Black side to move wins with
+      // its king three steps from the blocked pawn.
+      {"8/4k3/8/4p3/4P3/8/7P/6K1", BLACK, 32625},
   };
   for (const Case& c : cases) {
     int score = -1;
@@ -155,7 +159,8 @@ TEST_F(BitbaseFiles, ProbesReadTheDocumentedEntries) {
   // Not for the dispatcher: no rammed pair, an en-passant square, a piece.
   int score = 0;
   EXPECT_FALSE(OrvexBitbases::ProbeBitbases(MakeBoard("2k5/8/8/4p3/3P4/8/7P/6K1", WHITE), score));
-  EXPECT_FALSE(OrvexBitbases::ProbeBitbases(MakeBoard("2k5/8/8/3pP3/3P4/8/8/6K1", WHITE, OrvexTest::Sq("d6")), score));
+  EXPECT_FALSE(
+      OrvexBitbases::ProbeBitbases(MakeBoard("2k5/8/8/3pP3/3P4/8/8/6K1", WHITE, OrvexTest::Sq("d6")), score));
   EXPECT_FALSE(OrvexBitbases::ProbeBitbases(MakeBoard("2k5/8/8/4p3/4P3/8/7P/5BK1", WHITE), score));
 
   // A reload with a broken file keeps the earlier mapping.

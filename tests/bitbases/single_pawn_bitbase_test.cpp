@@ -35,14 +35,14 @@ TEST(SinglePawnBitbase, ProbeScores) {
     int score;
   };
   const Case cases[] = {
-      {"4k3/4P3/4K3/8/8/8/8/8", BLACK, 0},            // stalemate
+      {"4k3/4P3/4K3/8/8/8/8/8", BLACK, 0},  // stalemate
       {"8/8/4K3/4P3/8/8/8/k7", WHITE, 32703},
       {"8/8/4K3/4P3/8/8/8/k7", BLACK, -32703},
-      {"K7/8/8/8/4p3/4k3/8/8", BLACK, 32703},         // Black's pawn, mirrored
+      {"K7/8/8/8/4p3/4k3/8/8", BLACK, 32703},  // Black's pawn, mirrored
       {"K7/8/8/8/4p3/4k3/8/8", WHITE, -32703},
       {"4k3/8/8/8/8/8/4P3/4K3", WHITE, 32691},
       {"4k3/8/8/8/8/8/4P3/4K3", BLACK, 0},
-      {"8/8/8/8/8/k7/P7/K7", WHITE, 0},               // rook pawn, defender in front
+      {"8/8/8/8/8/k7/P7/K7", WHITE, 0},  // rook pawn, defender in front
   };
   for (const Case& c : cases) {
     const Board board = MakeBoard(c.placement, c.side);

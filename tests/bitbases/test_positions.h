@@ -15,7 +15,8 @@ namespace OrvexTest {
 inline int PieceCode(char c) {
   const char* letters = "pnbrqk";
   for (int i = 0; i < 6; ++i)
-    if (std::tolower(static_cast<unsigned char>(c)) == letters[i]) return std::isupper(static_cast<unsigned char>(c)) ? i + 1 : -(i + 1);
+    if (std::tolower(static_cast<unsigned char>(c)) == letters[i])
+      return std::isupper(static_cast<unsigned char>(c)) ? i + 1 : -(i + 1);
   return 0;
 }
 

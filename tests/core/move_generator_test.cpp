@@ -278,6 +278,48 @@ TEST(MoveGenerator, SelfCheckWalk) {
   EXPECT_GT(stats.promotions, 0u);
 }
 
+// A move word passes the transposition table's test (pseudo-legal and not
+// leaving the king in check) exactly when the generator produces it.
+void ExpectWordTestsMatchGenerator(Board& board, int depth) {
+  const std::vector<Move> all = Generate(board, GEN_ALL);
+  const int us = board.side_to_move;
+  Bitboard own = board.pieces[us].all;
+  while (own) {
+    const int from = PopLowestSquare(own);
+    const int type = board.squares[from] < 0 ? -board.squares[from] : board.squares[from];
+    for (int to = 0; to < 64; ++to) {
+      int captured = board.squares[to] < 0 ? -board.squares[to] : board.squares[to];
+      if (type == PAWN && to == board.State().en_passant_square && to != 0) captured = PAWN;
+      for (int promotion : {0, QUEEN, ROOK, BISHOP, KNIGHT}) {
+        if (promotion && type != PAWN) break;
+        for (int check = 0; check < 4; ++check) {
+          const Move m = MakeMoveWord(from, to, type, captured, promotion, check);
+          const bool accepted = board.IsMovePseudoLegal(m) && !board.LeavesKingInCheck(m);
+          const bool generated = std::find(all.begin(), all.end(), m) != all.end();
+          ASSERT_EQ(accepted, generated) << MoveText(m) << " check " << check;
+        }
+      }
+    }
+  }
+  if (depth <= 1) return;
+  for (Move m : all) {
+    board.MakeMove(m);
+    ExpectWordTestsMatchGenerator(board, depth - 1);
+    board.UnmakeMove(m);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
+TEST(MoveGenerator, MoveWordTestsAgreeWithGenerator) {
+  for (const char* fen : {KIWIPETE, PROMOTIONS, "8/8/3k4/8/1pPp4/8/8/4K2R b K c3 0 1",
+                          "r3k2r/1b4bq/8/8/8/8/7B/R3K2R w KQkq - 0 1", "8/R5Pk/8/8/8/8/8/K7 w - - 0 1",
+                          "8/8/8/R2Pp2k/8/8/8/K7 w - e6 0 1", "8/8/8/K2Pp2r/8/8/8/7k w - e6 0 1"}) {
+    Board board = FromFen(fen);
+    ExpectWordTestsMatchGenerator(board, 3);
+    if (HasFatalFailure()) return;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Order, kinds and check kinds
 

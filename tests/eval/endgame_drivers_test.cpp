@@ -50,23 +50,23 @@ int Exact(const Board& board) {
 
 // Endgames of every body and several position types.
 const char* const ENDGAME_CORPUS[] = {
-    "8/5k2/8/3p4/3P4/4K3/8/8 w - -",             // pawns only
-    "8/5k2/1p6/8/6P1/2K5/8/8 b - -",             // pawn race
-    "8/pp3k2/8/8/8/8/5PPP/6K1 w - -",            // wing majorities
-    "6k1/5ppp/8/8/8/8/1r3PPP/R5K1 w - -",        // rook endgame
-    "4K3/4P3/8/8/3R4/k7/8/5r2 w - -",            // rook and pawn against rook
-    "6k1/5ppp/8/3q4/8/8/5PPP/3Q2K1 w - -",       // queen endgame
-    "6k1/5ppp/4n3/8/8/2N5/5PPP/6K1 b - -",       // knight against knight
-    "6k1/5ppp/4b3/8/8/2N5/5PPP/6K1 w - -",       // knight against bishop
-    "6k1/5ppp/4b3/8/8/3B4/5PPP/6K1 w - -",       // opposite bishops
-    "6k1/5ppp/8/8/8/3B4/1b3PPP/6K1 w - -",       // same-coloured bishops
-    "6k1/5ppp/8/8/8/2N5/r4PPP/6K1 w - -",        // rook against knight
-    "6k1/5pp1/7p/8/8/8/5PPP/3Q1rK1 w - -",       // queen against rook
-    "8/8/4k3/8/8/2N5/5PPP/6K1 w - -",            // pawnless side behind
-    "8/8/8/3k4/8/1p6/8/1B4K1 w - -",             // lone bishop, pawnless side
-    "7k/8/8/7P/8/8/8/3K1B2 w - -",               // bishop and rook pawn
-    "3k4/8/3K4/4P3/2P5/8/1P6/8 w - -",           // three winning pawns
-    "4k3/8/8/8/8/8/PPPP4/4K3 b - -",             // pawns only, one side
+    "8/5k2/8/3p4/3P4/4K3/8/8 w - -",        // pawns only
+    "8/5k2/1p6/8/6P1/2K5/8/8 b - -",        // pawn race
+    "8/pp3k2/8/8/8/8/5PPP/6K1 w - -",       // wing majorities
+    "6k1/5ppp/8/8/8/8/1r3PPP/R5K1 w - -",   // rook endgame
+    "4K3/4P3/8/8/3R4/k7/8/5r2 w - -",       // rook and pawn against rook
+    "6k1/5ppp/8/3q4/8/8/5PPP/3Q2K1 w - -",  // queen endgame
+    "6k1/5ppp/4n3/8/8/2N5/5PPP/6K1 b - -",  // knight against knight
+    "6k1/5ppp/4b3/8/8/2N5/5PPP/6K1 w - -",  // knight against bishop
+    "6k1/5ppp/4b3/8/8/3B4/5PPP/6K1 w - -",  // opposite bishops
+    "6k1/5ppp/8/8/8/3B4/1b3PPP/6K1 w - -",  // same-coloured bishops
+    "6k1/5ppp/8/8/8/2N5/r4PPP/6K1 w - -",   // rook against knight
+    "6k1/5pp1/7p/8/8/8/5PPP/3Q1rK1 w - -",  // queen against rook
+    "8/8/4k3/8/8/2N5/5PPP/6K1 w - -",       // pawnless side behind
+    "8/8/8/3k4/8/1p6/8/1B4K1 w - -",        // lone bishop, pawnless side
+    "7k/8/8/7P/8/8/8/3K1B2 w - -",          // bishop and rook pawn
+    "3k4/8/3K4/4P3/2P5/8/1P6/8 w - -",      // three winning pawns
+    "4k3/8/8/8/8/8/PPPP4/4K3 b - -",        // pawns only, one side
 };
 
 std::vector<std::string> LegalCorpus() {
@@ -137,8 +137,8 @@ TEST_F(EndgameDrivers, RuleAnswersLeaveNoPawnEntry) {
     const char* rule;
     const char* full;
   } pairs[] = {
-      {"8/8/8/2k5/8/8/1PP5/2B1K3 w - -", "8/8/8/2k5/8/8/1PP5/2N1K3 w - -"},          // type 17
-      {"4K3/4P3/8/8/3R4/k7/8/5r2 w - -", "r3K3/4P3/8/8/3R4/k7/8/5r1R w - -"},        // type 3
+      {"8/8/8/2k5/8/8/1PP5/2B1K3 w - -", "8/8/8/2k5/8/8/1PP5/2N1K3 w - -"},    // type 17
+      {"4K3/4P3/8/8/3R4/k7/8/5r2 w - -", "r3K3/4P3/8/8/3R4/k7/8/5r1R w - -"},  // type 3
   };
   for (const auto& p : pairs) {
     const Board rule = FromFen(p.rule);

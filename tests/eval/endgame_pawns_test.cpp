@@ -30,7 +30,8 @@ void Prepare(Evaluator& ev, const Board& board) {
     for (Bitboard b = board.pieces[c].pawns; b != 0;) {
       const int s = PopLowestSquare(b);
       ev.pawns[c].pawn_squares[count++] = static_cast<uint16_t>(s);
-      if ((bitboard_tables.passed_pawn_mask[c][s] & board.pieces[1 - c].pawns) == 0) ev.pawns[c].passed |= SquareBit(s);
+      if ((bitboard_tables.passed_pawn_mask[c][s] & board.pieces[1 - c].pawns) == 0)
+        ev.pawns[c].passed |= SquareBit(s);
     }
     ev.pawns[c].pawn_count = count;
   }
@@ -87,7 +88,8 @@ TEST(EndgamePassedPawns, RooksAndBlockers) {
   const Board plain = FromFen("8/8/8/P7/8/2K5/7k/8 w - -");
   Prepare(with_rooks, rooks);
   Prepare(without_rooks, plain);
-  EXPECT_EQ(with_rooks.EvaluateEndgamePassedPawns(rooks) - without_rooks.EvaluateEndgamePassedPawns(plain), 12 - 4);
+  EXPECT_EQ(with_rooks.EvaluateEndgamePassedPawns(rooks) - without_rooks.EvaluateEndgamePassedPawns(plain),
+            12 - 4);
 
   // A Black knight blockading on the fifth rank costs 27 x 8 / 8 (and the
   // +6 for a free square in front is gone).

@@ -25,7 +25,8 @@ void Prepare(Evaluator& ev, const Board& board) {
     for (Bitboard b = board.pieces[c].pawns; b != 0;) {
       const int s = PopLowestSquare(b);
       ev.pawns[c].pawn_squares[count++] = static_cast<uint16_t>(s);
-      if ((bitboard_tables.passed_pawn_mask[c][s] & board.pieces[1 - c].pawns) == 0) ev.pawns[c].passed |= SquareBit(s);
+      if ((bitboard_tables.passed_pawn_mask[c][s] & board.pieces[1 - c].pawns) == 0)
+        ev.pawns[c].passed |= SquareBit(s);
     }
     ev.pawns[c].pawn_count = count;
   }

@@ -82,7 +82,8 @@ TEST(EndgameRules, MaterialAndMopUpChoosesItsTermByTheBalance) {
   EXPECT_EQ(EvaluateMaterialAndMopUp(balanced_black), -MaterialAndMopUpBalanced(balanced_black) + 3);
   // Balance 30 (three bishops against three knights): small advantage, +4.
   const Board small = FromFen("1n2k1n1/8/8/8/8/8/4n3/2B1KBB1 w - -");
-  EXPECT_EQ(EvaluateMaterialAndMopUp(small), MopUpSmallAdvantage(small.pieces[WHITE], small.pieces[BLACK], small) + 4);
+  EXPECT_EQ(EvaluateMaterialAndMopUp(small),
+            MopUpSmallAdvantage(small.pieces[WHITE], small.pieces[BLACK], small) + 4);
 }
 
 TEST(EndgameRules, RookAndPawnAgainstRook) {
@@ -141,7 +142,8 @@ TEST(EndgameRules, MatingMaterial) {
       {"4k3/8/8/8/8/8/8/1NNNK3 w - -", true}, {"4k3/8/8/8/8/8/8/3RK3 w - -", true},
       {"4k3/8/8/8/8/8/4P3/4K3 w - -", true},
   };
-  for (const Case& c : cases) EXPECT_EQ(HasMatingMaterial(FromFen(c.fen).pieces[WHITE]), c.white_can_mate) << c.fen;
+  for (const Case& c : cases)
+    EXPECT_EQ(HasMatingMaterial(FromFen(c.fen).pieces[WHITE]), c.white_can_mate) << c.fen;
 }
 
 TEST(EndgameRules, DrawishScaling) {

@@ -16,6 +16,10 @@
 #include "eval/position_type.h"
 
 // Counts allocations so the tests can show that an evaluation makes none.
+// (The sanitizer build keeps its own allocator; the count runs in the plain
+// builds.)
+#if !defined(__SANITIZE_ADDRESS__)
+#define ORVEX_COUNT_ALLOCATIONS 1
 namespace {
 std::atomic<long> allocation_count{0};
 }
@@ -26,6 +30,7 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 
@@ -200,7 +205,7 @@ TEST_F(EvaluationTables, BoundTestAgreesWithBisection) {
 }
 
 // Cold tables, warm tables, minimal and start-up sizes: the same scores.
-TEST_F(EvaluationTables, CachesChangeNothingLong) {
+TEST_F(EvaluationTables, CachesChangeNothing) {
   const std::vector<Board> boards = CorpusWithSiblings();
   std::vector<int> cold;
   Evaluator ev;
@@ -292,6 +297,7 @@ TEST_F(EvaluationTables, ColourFlipKeepsTheScore) {
   }
 }
 
+#if defined(ORVEX_COUNT_ALLOCATIONS)
 TEST_F(EvaluationTables, EvaluationAllocatesNothing) {
   Evaluator ev;
   std::vector<Board> boards = CorpusWithSiblings();
@@ -302,5 +308,6 @@ TEST_F(EvaluationTables, EvaluationAllocatesNothing) {
   }
   EXPECT_EQ(allocation_count.load(), before);
 }
+#endif
 
 }  // namespace

@@ -301,7 +301,7 @@ TEST_F(SettingsFileTest, FailedReadChangesNoGlobal) {
 }
 
 TEST_F(SettingsFileTest, WriteIntoMissingDirectoryOrOntoADirectoryFails) {
-  for (const fs::path& path : {dir_ / "no_dir" / "settings.txt", dir_}) {
+  for (const fs::path& path : {dir_ / "no_dir" / "settings.txt", dir_, fs::path()}) {
     try {
       Settings().WriteFile(path.string());
       ADD_FAILURE() << path;
@@ -351,6 +351,39 @@ TEST_F(SettingsFileTest, ReplacingAFileKeepsItsModeAndItsLink) {
   struct stat info;
   ASSERT_EQ(::stat(real.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+// Permissions bind only an unprivileged user.
+TEST_F(SettingsFileTest, WriteHonoursPermissions) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  const fs::path protected_file = Write("protected.txt", "old\n");
+  ASSERT_EQ(::chmod(protected_file.c_str(), 0444), 0);
+  const fs::path closed_dir = dir_ / "closed";
+  fs::create_directory(closed_dir);
+  const fs::path inside = Write("closed/settings.txt", "old\n");
+  ASSERT_EQ(::chmod(closed_dir.c_str(), 0555), 0);
+
+  // A write-protected file is refused, not replaced.
+  try {
+    Settings().WriteFile(protected_file.string());
+    ADD_FAILURE() << "a write-protected file was replaced";
+  } catch (const Settings::IO_Exception& e) {
+    EXPECT_EQ(e.What(), "could not open file: " + protected_file.string());
+  }
+  EXPECT_EQ(ReadWhole(protected_file), "old\n");
+
+  // A writable file in a closed directory is written in place; a new file
+  // there cannot be made.
+  Settings().WriteFile(inside.string());
+  EXPECT_EQ(ReadWhole(inside), DefaultText());
+  const fs::path new_file = closed_dir / "new.txt";
+  try {
+    Settings().WriteFile(new_file.string());
+    ADD_FAILURE() << "a file was made in a closed directory";
+  } catch (const Settings::IO_Exception& e) {
+    EXPECT_EQ(e.What(), "could not open file: " + new_file.string());
+  }
+  ::chmod(closed_dir.c_str(), 0755);
 }
 
 TEST_F(SettingsFileTest, DeviceIsWrittenInPlaceAndItsFailureReported) {

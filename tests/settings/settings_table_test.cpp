@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "settings/globals_guard.h"
@@ -97,6 +100,30 @@ TEST(SettingsTable, RowsHaveTheirTypesBoundsAndDefaults) {
     EXPECT_EQ(variable->MaxText(), row.max);
     EXPECT_EQ(variable->ValueText(), row.value);
   }
+}
+
+// Every row against a reference list of name, type, size and bounds; the
+// defaults are checked against default_settings.txt by the file tests.
+TEST(SettingsTable, EveryRowHasItsTypeSizeAndBounds) {
+  std::ifstream rows(std::filesystem::path(ORVEX_SOURCE_DIR) / "tests/settings/setting_rows.txt");
+  ASSERT_TRUE(rows.is_open());
+  Settings settings;
+  std::size_t index = 0;
+  for (std::string line; std::getline(rows, line); ++index) {
+    std::istringstream fields(line);
+    std::string name, type, min, max;
+    int size = 0;
+    ASSERT_TRUE(fields >> name >> type >> size >> min >> max) << line;
+    ASSERT_LT(index, settings.Variables().size()) << line;
+    const DataType* variable = settings.Variables()[index];
+    SCOPED_TRACE(name);
+    EXPECT_EQ(variable->Name(), name);
+    EXPECT_EQ(variable->TypeName(), type);
+    EXPECT_EQ(variable->Size(), size);
+    EXPECT_EQ(variable->MinText(), min);
+    EXPECT_EQ(variable->MaxText(), max);
+  }
+  EXPECT_EQ(index, 173u);
 }
 
 TEST(SettingsTable, ArrayGlobalsHoldTheirDefaults) {

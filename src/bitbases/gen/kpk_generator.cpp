@@ -133,7 +133,8 @@ int main(int argc, char** argv) {
           for (int bk = 0; bk < 64; ++bk) {
             Status& entry = table[Index(m, p, wk, bk)];
             if (entry != UNKNOWN) continue;
-            const Status result = m == 0 ? SolveWhiteToMove(table, p, wk, bk) : SolveBlackToMove(table, p, wk, bk);
+            const Status result =
+                m == 0 ? SolveWhiteToMove(table, p, wk, bk) : SolveBlackToMove(table, p, wk, bk);
             if (result != UNKNOWN) {
               entry = result;
               changed = true;
