@@ -472,6 +472,9 @@ bool Board::IsGeneratedMove(Move move) const {
 
 bool Board::LeavesKingInCheck(Move move) const {
   Board copy(*this);
+  // At the last ply the move would not fit into the history; the answer
+  // depends on the placement only, so the copy can be re-rooted.
+  if (copy.ply >= MAX_BOARD_PLY - 1) copy.RebaseHistory();
   copy.MakeMove(move);
   return copy.IsOpponentKingAttacked();
 }

@@ -14,6 +14,8 @@
 
 using Square = int;
 using Move = uint32_t;
+// 1 pawn ... 6 king; a square's piece code is the type, negated for Black.
+using PieceType = int;
 
 constexpr int WHITE = 0;
 constexpr int BLACK = 1;

@@ -18,7 +18,6 @@ uint64_t ABSTRACT_HASH_TABLE::UnitsForBytes(uint64_t bytes, uint64_t unit_size, 
   return units;
 }
 
-
 // ---------------------------------------------------------------------------
 // Evaluation hash table
 

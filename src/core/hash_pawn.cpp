@@ -72,8 +72,10 @@ PAWN_HASH_ENTRY PAWN_HASH_ENTRY::Construct(uint64_t pawn_key, int position_type,
   const WingMajority& queen_side = evaluator.wing_majority[0];
   const WingMajority& king_side = evaluator.wing_majority[1];
   entry.structure_word = (static_cast<uint32_t>(evaluator.openness) & 1023u) << 22;
-  if (queen_side.side != 0) entry.structure_word |= PackMajority(queen_side, HighestSquare(queen_side.files) & 7, 0);
-  if (king_side.side != 0) entry.structure_word |= PackMajority(king_side, LowestSquare(king_side.files) & 7, 11);
+  if (queen_side.side != 0)
+    entry.structure_word |= PackMajority(queen_side, HighestSquare(queen_side.files) & 7, 0);
+  if (king_side.side != 0)
+    entry.structure_word |= PackMajority(king_side, LowestSquare(king_side.files) & 7, 11);
 
   const SidePawnInfo& white = evaluator.pawns[0];
   const SidePawnInfo& black = evaluator.pawns[1];
@@ -170,7 +172,9 @@ void PAWN_HASH_TABLE::Clear() {
 
 uint64_t PAWN_HASH_TABLE::NumberOfSlots() const { return entries_ != nullptr ? index_mask + 1 : 0; }
 
-uint64_t PAWN_HASH_TABLE::NumberOfFreeSlots() const { return hash_detail::CountFree(entries_, NumberOfSlots()); }
+uint64_t PAWN_HASH_TABLE::NumberOfFreeSlots() const {
+  return hash_detail::CountFree(entries_, NumberOfSlots());
+}
 
 // The type, used as a square, picks a key column the pawn key never uses for
 // that square, so one pawn structure under several types spreads out.
@@ -185,7 +189,7 @@ bool PAWN_HASH_TABLE::Probe(uint64_t pawn_key, int position_type, Evaluator& eva
     return false;
   }
   return entries_[IndexOf(pawn_key, position_type)].Restore(pawn_key, position_type, evaluator, white_pawns,
-                                                             black_pawns);
+                                                            black_pawns);
 }
 
 void PAWN_HASH_TABLE::Store(const PAWN_HASH_ENTRY& entry) {

@@ -30,11 +30,13 @@ TRANSPOSITION_ENTRY::TRANSPOSITION_ENTRY(uint64_t entry_key, uint32_t move, int 
 }
 
 void TRANSPOSITION_ENTRY::MergeBounds(const TRANSPOSITION_ENTRY& other) {
-  if (other.lower_bound > lower_bound && other.lower_depth >= lower_depth && other.lower_bound <= upper_bound) {
+  if (other.lower_bound > lower_bound && other.lower_depth >= lower_depth &&
+      other.lower_bound <= upper_bound) {
     lower_bound = other.lower_bound;
     lower_depth = other.lower_depth;
   }
-  if (other.upper_bound < upper_bound && other.upper_depth >= upper_depth && other.upper_bound >= lower_bound) {
+  if (other.upper_bound < upper_bound && other.upper_depth >= upper_depth &&
+      other.upper_bound >= lower_bound) {
     upper_bound = other.upper_bound;
     upper_depth = other.upper_depth;
   }

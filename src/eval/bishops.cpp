@@ -130,7 +130,9 @@ void ScoreBlockedBishop(Evaluator& ev, int side, const Board& board, int s, Pair
   const PieceSet& own = board.pieces[side];
   AttackDefence& centre = ev.wings[side].wing[WING_CENTRE];
   const int r = Relative(side, s);
-  const auto own_man_on = [&](int white_square) { return (own.all & SquareBit(Relative(side, white_square))) != 0; };
+  const auto own_man_on = [&](int white_square) {
+    return (own.all & SquareBit(Relative(side, white_square))) != 0;
+  };
   const auto own_pawn_on = [&](int white_square) { return HasPawnOn(own, Relative(side, white_square)); };
 
   if (r == C1 || r == D2 || r == F1 || r == E2) {
@@ -174,7 +176,8 @@ ScorePair Evaluator::EvaluateBishops(int side_index, const Board& board) {
     side[c].attacks |= attacks;
 
     bool well_placed = false;
-    if (r == A1 || r == B2 || r == H1 || r == G2) well_placed = ScoreFianchetto(*this, c, board, s, attacks, sum);
+    if (r == A1 || r == B2 || r == H1 || r == G2)
+      well_placed = ScoreFianchetto(*this, c, board, s, attacks, sum);
 
     // Mobility, weighted toward the centre and the enemy camp.
     const Bitboard reach = (attacks | SquareBit(s)) & BISHOP_INNER_SQUARES & ~all_pawns;
@@ -205,7 +208,7 @@ ScorePair Evaluator::EvaluateBishops(int side_index, const Board& board) {
     if (r == A7 && HasPawnOn(them, Relative(c, B6))) trap_pawn = Relative(c, B6);
     if (trap_pawn >= 0)
       sum.Subtract((pawns[enemy].protected_pawns & SquareBit(trap_pawn)) ? bishop_trapped_protected
-                                                                          : bishop_trapped);
+                                                                         : bishop_trapped);
   }
 
   Bitboard colour_set = ~Bitboard{0};

@@ -162,7 +162,8 @@ int Evaluator::EvaluateEndgame(const Board& board, int bound, bool& lazy) {
 
   // 8-13. Pawn structure and the piece terms, in the order their attack
   // sets are needed.
-  int t = s + EvaluateEndgamePawns(board) + EvaluateEndgameKnights(board);
+  int t = s + EvaluateEndgamePawns(board);
+  t += EvaluateEndgameKnights(board);
   bool opposite_bishops = false;
   t += EvaluateBothBishops(board, opposite_bishops);
   if (board.pieces[WHITE].rooks) t += EvaluateEndgameRooks(WHITE, board);
@@ -232,8 +233,11 @@ int Evaluator::EvaluatePawnEndgame(const Board& board, int bound, bool& lazy) {
   const int material = board.State().material;
   const int white_material = WhiteView(board, material);
 
-  // 1-4. Estimate from the passed pawns and the races; lazy exit.
-  const int s = 3 * EvaluateEndgamePassedPawns(board) + EvaluatePawnRaces(board);
+  // 1-4. Estimate from the passed pawns and the races; lazy exit. The races
+  // read the leading passed pawns recorded by the first term, so the two
+  // calls are sequenced.
+  int s = 3 * EvaluateEndgamePassedPawns(board);
+  s += EvaluatePawnRaces(board);
   const int chances = WinningChancesByPawns(board);
   const int estimate = CapByChances(white_material + s, chances, settings->draw_score);
   int result;

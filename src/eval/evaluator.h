@@ -218,8 +218,7 @@ class Evaluator {
   ScorePair BackRank(int side, const Board& board);
 
   // --- Pawn-structure score (adds to pawn_score and pawn_wing_pressure)
-  void ScorePawnStructure(const Board& board, const int8_t* positional_table,
-                          const int8_t* attacking_table);
+  void ScorePawnStructure(const Board& board, const int8_t* positional_table, const int8_t* attacking_table);
   void ScoreBackwardPawn(int side, int square, int d);
   void ScoreIsolatedPawn(int side, const Board& board, int square, int d);
   void ScoreDoubledPawns(int side, const Board& board, int file, const uint8_t* blocker_distances,

@@ -6,7 +6,20 @@
 namespace {
 
 // Squares are named from White's side; Black reads them mirrored.
-enum : int { A1 = 0, B1 = 1, C1 = 2, D1 = 3, F1 = 5, G1 = 6, A2 = 8, B2 = 9, C2 = 10, F2 = 13, G2 = 14, H2 = 15 };
+enum : int {
+  A1 = 0,
+  B1 = 1,
+  C1 = 2,
+  D1 = 3,
+  F1 = 5,
+  G1 = 6,
+  A2 = 8,
+  B2 = 9,
+  C2 = 10,
+  F2 = 13,
+  G2 = 14,
+  H2 = 15
+};
 enum : int { B3 = 17, C3 = 18, E3 = 20, F3 = 21, G3 = 22, D4 = 27, E4 = 28, D5 = 35 };
 
 constexpr int KING_SAFETY_SCALE[8] = {6, 6, 7, 8, 8, 9, 10, 11};
@@ -43,7 +56,9 @@ void AddForSide(ScoreAccumulator& score, int colour, ScorePair pair) {
   else
     score.Subtract(pair);
 }
-void PenaliseSide(ScoreAccumulator& score, int colour, ScorePair pair) { AddForSide(score, 1 - colour, pair); }
+void PenaliseSide(ScoreAccumulator& score, int colour, ScorePair pair) {
+  AddForSide(score, 1 - colour, pair);
+}
 
 unsigned CastlingRights(const Board& board, int colour) {
   const unsigned rights = board.State().castling_rights;
@@ -101,7 +116,8 @@ ScorePair Evaluator::EvaluateOpeningDevelopment(const Board& board) {
   for (int c = 0; c < 2; ++c) {
     const int enemy = 1 - c;
     const Bitboard knight_squares = MirroredSet(c, SquareBit(C3) | SquareBit(F3));
-    if (board.pieces[c].knights != knight_squares || !Has(board, c, PAWN, C2) || !Has(board, c, PAWN, F2)) continue;
+    if (board.pieces[c].knights != knight_squares || !Has(board, c, PAWN, C2) || !Has(board, c, PAWN, F2))
+      continue;
     PenaliseSide(score, c, w.knights_before_c_and_f_pawns);
     Add(wings[c].wing[WING_CENTRE].attack, -3);
     Add(wings[c].wing[WING_CENTRE].defence, 3);
@@ -149,15 +165,15 @@ ScorePair Evaluator::EvaluateControl(const Board& board) {
   const PieceSet& white = board.pieces[WHITE];
   const PieceSet& black = board.pieces[BLACK];
   const Bitboard white_back = (white.all & ~SquareBit(white.king_square)) & ~(white.rooks & RANK_3);
-  Add(wings[WHITE].wing[WING_QUEEN_SIDE].attack,
-      2 * PopCount(white.all & FILES_A_TO_D & RANKS_5_TO_8) - 2 * PopCount(white_back & FILES_E_TO_H & RANKS_1_TO_3));
-  Add(wings[WHITE].wing[WING_KING_SIDE].attack,
-      2 * PopCount(white.all & FILES_E_TO_H & RANKS_5_TO_8) - 2 * PopCount(white_back & FILES_A_TO_D & RANKS_1_TO_3));
+  Add(wings[WHITE].wing[WING_QUEEN_SIDE].attack, 2 * PopCount(white.all & FILES_A_TO_D & RANKS_5_TO_8) -
+                                                     2 * PopCount(white_back & FILES_E_TO_H & RANKS_1_TO_3));
+  Add(wings[WHITE].wing[WING_KING_SIDE].attack, 2 * PopCount(white.all & FILES_E_TO_H & RANKS_5_TO_8) -
+                                                    2 * PopCount(white_back & FILES_A_TO_D & RANKS_1_TO_3));
   const Bitboard black_back = (black.all & ~SquareBit(black.king_square)) & ~(black.rooks & RANK_6);
-  Add(wings[BLACK].wing[WING_QUEEN_SIDE].attack,
-      2 * PopCount(black.all & FILES_A_TO_D & RANKS_1_TO_4) - 2 * PopCount(black_back & FILES_E_TO_H & RANKS_6_TO_8));
-  Add(wings[BLACK].wing[WING_KING_SIDE].attack,
-      2 * PopCount(black.all & FILES_E_TO_H & RANKS_1_TO_4) - 2 * PopCount(black_back & FILES_A_TO_D & RANKS_6_TO_8));
+  Add(wings[BLACK].wing[WING_QUEEN_SIDE].attack, 2 * PopCount(black.all & FILES_A_TO_D & RANKS_1_TO_4) -
+                                                     2 * PopCount(black_back & FILES_E_TO_H & RANKS_6_TO_8));
+  Add(wings[BLACK].wing[WING_KING_SIDE].attack, 2 * PopCount(black.all & FILES_E_TO_H & RANKS_1_TO_4) -
+                                                    2 * PopCount(black_back & FILES_A_TO_D & RANKS_6_TO_8));
   return result;
 }
 
@@ -238,7 +254,8 @@ ScorePair Evaluator::EvaluateKingSafety(const Board& board) {
     // A weak king counts for more in the attacking half the more it is
     // already under pressure.
     if (halves[c][1] < 0)
-      halves[c][1] = static_cast<int16_t>(RoundAway(halves[c][1] * std::min(1.2, king[c].pressure_curve + 0.2)));
+      halves[c][1] =
+          static_cast<int16_t>(RoundAway(halves[c][1] * std::min(1.2, king[c].pressure_curve + 0.2)));
   }
   return MakeScorePair(halves[WHITE][0] - halves[BLACK][0], halves[WHITE][1] - halves[BLACK][1]);
 }

@@ -30,11 +30,16 @@ constexpr Bitboard B1H7_DIAGONAL = 0x0080402010080402ull;
 // Back-rank squares a corner king needs covered, by its file (a, b, g, h).
 constexpr Bitboard BackRankSquares(int king_file) {
   switch (king_file) {
-    case 0: return 0xFCull;  // c1-h1
-    case 1: return 0xF8ull;  // d1-h1
-    case 6: return 0x1Full;  // a1-e1
-    case 7: return 0x3Full;  // a1-f1
-    default: return 0;
+    case 0:
+      return 0xFCull;  // c1-h1
+    case 1:
+      return 0xF8ull;  // d1-h1
+    case 6:
+      return 0x1Full;  // a1-e1
+    case 7:
+      return 0x3Full;  // a1-f1
+    default:
+      return 0;
   }
 }
 
@@ -238,13 +243,17 @@ ScorePair Evaluator::KingShelter(int side_index, const Board& board, int square)
       info.cover = own_wings[WING_CENTRE].defence;
     } else if (file >= 6) {
       sum.Add(king_home_kingside);
-      info.pressure = static_cast<int16_t>(enemy_wings[WING_KING_SIDE].attack + enemy_wings[WING_CENTRE].attack / 4);
-      info.cover = static_cast<int16_t>(own_wings[WING_KING_SIDE].defence + own_wings[WING_CENTRE].defence / 2);
+      info.pressure =
+          static_cast<int16_t>(enemy_wings[WING_KING_SIDE].attack + enemy_wings[WING_CENTRE].attack / 4);
+      info.cover =
+          static_cast<int16_t>(own_wings[WING_KING_SIDE].defence + own_wings[WING_CENTRE].defence / 2);
     } else {
       // The f-file counts with the queen side here.
       sum.Add(king_home_queenside);
-      info.pressure = static_cast<int16_t>(enemy_wings[WING_QUEEN_SIDE].attack + enemy_wings[WING_CENTRE].attack / 4);
-      info.cover = static_cast<int16_t>(own_wings[WING_QUEEN_SIDE].defence + own_wings[WING_CENTRE].defence / 2);
+      info.pressure =
+          static_cast<int16_t>(enemy_wings[WING_QUEEN_SIDE].attack + enemy_wings[WING_CENTRE].attack / 4);
+      info.cover =
+          static_cast<int16_t>(own_wings[WING_QUEEN_SIDE].defence + own_wings[WING_CENTRE].defence / 2);
     }
 
     int o = k;

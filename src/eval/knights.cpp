@@ -56,13 +56,13 @@ constexpr Table KNIGHT_PST_MIDDLEGAME_ATTACKING = FromPrintedRows<int16_t>({
     -65,  -30, -26, -24, -24, -24, -30, -65,
 });
 constexpr Table KNIGHT_ATTACK_WEIGHT = FromPrintedRows<int16_t>({
-    -8,  4,  4,  5,  5,  4,  4,  -8,   //
-    -4,  7,  10, 12, 12, 10, 7,  -4,   //
-    4,   8,  10, 12, 12, 10, 8,  4,    //
-    2,   7,  8,  10, 10, 8,  7,  2,    //
-    -2,  6,  7,  8,  8,  7,  6,  -2,   //
-    -5,  1,  4,  5,  5,  4,  1,  -5,   //
-    -7,  -2, 0,  0,  0,  0,  -2, -7,   //
+    -8,  4,  4,  5,  5,  4,  4,  -8,  //
+    -4,  7,  10, 12, 12, 10, 7,  -4,  //
+    4,   8,  10, 12, 12, 10, 8,  4,   //
+    2,   7,  8,  10, 10, 8,  7,  2,   //
+    -2,  6,  7,  8,  8,  7,  6,  -2,  //
+    -5,  1,  4,  5,  5,  4,  1,  -5,  //
+    -7,  -2, 0,  0,  0,  0,  -2, -7,  //
     -13, -7, -7, -7, -7, -7, -7, -13,
 });
 
@@ -84,30 +84,59 @@ struct KnightPhase {
   ScorePair chased;
   ScorePair chasers_stopped;
   ScorePair pawn_defended;
-  int protects_attack, protects_defence;
-  int strong_attack, strong_defence;
-  int deep_attack, deep_defence;
+  int protects_attack;
+  int protects_defence;
+  int strong_attack;
+  int strong_defence;
+  int deep_attack;
+  int deep_defence;
   int stopped_attack;
   bool middlegame;
 };
 
 constexpr KnightPhase OPENING = {
-    &KNIGHT_PST_OPENING_POSITIONAL, &KNIGHT_PST_OPENING_ATTACKING,
-    knight_protects_knight_opening, knight_outpost_opening,
-    knight_strong_outpost_one_opening, knight_strong_outpost_two_opening,
-    knight_deep_outpost_one_opening, knight_deep_outpost_two_opening,
-    knight_chased_opening, knight_chasers_stopped_opening,
-    knight_pawn_defended_opening,
-    0, 1, 6, 3, 4, 2, 3, false};
+    .positional = &KNIGHT_PST_OPENING_POSITIONAL,
+    .attacking = &KNIGHT_PST_OPENING_ATTACKING,
+    .protects_knight = knight_protects_knight_opening,
+    .outpost = knight_outpost_opening,
+    .strong_outpost_one = knight_strong_outpost_one_opening,
+    .strong_outpost_two = knight_strong_outpost_two_opening,
+    .deep_outpost_one = knight_deep_outpost_one_opening,
+    .deep_outpost_two = knight_deep_outpost_two_opening,
+    .chased = knight_chased_opening,
+    .chasers_stopped = knight_chasers_stopped_opening,
+    .pawn_defended = knight_pawn_defended_opening,
+    .protects_attack = 0,
+    .protects_defence = 1,
+    .strong_attack = 6,
+    .strong_defence = 3,
+    .deep_attack = 4,
+    .deep_defence = 2,
+    .stopped_attack = 3,
+    .middlegame = false,
+};
 
 constexpr KnightPhase MIDDLEGAME = {
-    &KNIGHT_PST_MIDDLEGAME_POSITIONAL, &KNIGHT_PST_MIDDLEGAME_ATTACKING,
-    knight_protects_knight, knight_outpost,
-    knight_strong_outpost_one, knight_strong_outpost_two,
-    knight_deep_outpost_one, knight_deep_outpost_two,
-    knight_chased, knight_chasers_stopped,
-    knight_pawn_defended,
-    -2, 4, 7, 4, 4, 3, 2, true};
+    .positional = &KNIGHT_PST_MIDDLEGAME_POSITIONAL,
+    .attacking = &KNIGHT_PST_MIDDLEGAME_ATTACKING,
+    .protects_knight = knight_protects_knight,
+    .outpost = knight_outpost,
+    .strong_outpost_one = knight_strong_outpost_one,
+    .strong_outpost_two = knight_strong_outpost_two,
+    .deep_outpost_one = knight_deep_outpost_one,
+    .deep_outpost_two = knight_deep_outpost_two,
+    .chased = knight_chased,
+    .chasers_stopped = knight_chasers_stopped,
+    .pawn_defended = knight_pawn_defended,
+    .protects_attack = -2,
+    .protects_defence = 4,
+    .strong_attack = 7,
+    .strong_defence = 4,
+    .deep_attack = 4,
+    .deep_defence = 3,
+    .stopped_attack = 2,
+    .middlegame = true,
+};
 
 // Every knight gains with many pawns on the board (closed positions) and
 // loses without them.

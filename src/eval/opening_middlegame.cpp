@@ -18,7 +18,8 @@ int MaterialMeasure(const PieceSet& set) { return 5 * set.major_units + set.mino
 double MaterialPhase(const Board& board) {
   const PieceSet& white = board.pieces[WHITE];
   const PieceSet& black = board.pieces[BLACK];
-  int measure = MaterialMeasure(white) > MaterialMeasure(black) ? MaterialMeasure(white) : MaterialMeasure(black);
+  int measure =
+      MaterialMeasure(white) > MaterialMeasure(black) ? MaterialMeasure(white) : MaterialMeasure(black);
   if (white.queens | black.queens) measure += 3;
   if (measure > 35) return 0.0;
   // Only these two bodies read the curve, and their positions measure 22 or
@@ -82,7 +83,7 @@ ScorePair Evaluator::EvaluatePassedPawns() {
 // On a pawn-hash hit the structure score and the pawns' wing pressure were
 // restored, so the square tables are not read.
 ScorePair Evaluator::EvaluatePawnStructure(const Board& board, const int8_t* positional_table,
-                                          const int8_t* attacking_table) {
+                                           const int8_t* attacking_table) {
   if (!restored_from_pawn_hash) ScorePawnStructure(board, positional_table, attacking_table);
   return AddPairs(AddPawnWingPressure(), ScorePawnsWithPieces(board));
 }
@@ -108,7 +109,8 @@ int EvaluateWithPairs(Evaluator& ev, const Board& board, int bound, bool& lazy, 
   if (ev.side[BLACK].bishop_pair) score.Subtract(evaluation_weights.bishop_pair_bonus);
 
   // 3. Lazy exit when both halves put the estimate far on the same side.
-  const int positional_estimate = white_to_move ? m_white + score.Positional() : -(m_white + score.Positional());
+  const int positional_estimate =
+      white_to_move ? m_white + score.Positional() : -(m_white + score.Positional());
   const int attacking_estimate = white_to_move ? m_white + score.Attacking() : -(m_white + score.Attacking());
   const int positional_verdict = LazyVerdict(positional_estimate, bound, form.margin);
   if (positional_verdict != 0 && positional_verdict == LazyVerdict(attacking_estimate, bound, form.margin)) {
@@ -145,7 +147,8 @@ int EvaluateWithPairs(Evaluator& ev, const Board& board, int bound, bool& lazy, 
   // 11-12. Queens; the knight mobility later needs the attacks without them.
   for (int c = 0; c < 2; ++c) ev.side[c].attacks_before_queens = ev.side[c].attacks;
   if (white.queens)
-    score.Add(form.middlegame ? ev.EvaluateQueensMiddlegame(WHITE, board) : ev.EvaluateQueensOpening(WHITE, board));
+    score.Add(form.middlegame ? ev.EvaluateQueensMiddlegame(WHITE, board)
+                              : ev.EvaluateQueensOpening(WHITE, board));
   if (black.queens)
     score.Subtract(form.middlegame ? ev.EvaluateQueensMiddlegame(BLACK, board)
                                    : ev.EvaluateQueensOpening(BLACK, board));
@@ -167,11 +170,13 @@ int EvaluateWithPairs(Evaluator& ev, const Board& board, int bound, bool& lazy, 
 }  // namespace
 
 int Evaluator::EvaluateOpening(const Board& board, int bound, bool& lazy) {
-  const MiddlegameForm form{false, OPENING_LAZY_MARGIN, PAWN_SQUARE_OPENING_FIRST, PAWN_SQUARE_OPENING_SECOND};
+  const MiddlegameForm form{false, OPENING_LAZY_MARGIN, PAWN_SQUARE_OPENING_FIRST,
+                            PAWN_SQUARE_OPENING_SECOND};
   return EvaluateWithPairs(*this, board, bound, lazy, form);
 }
 
 int Evaluator::EvaluateMiddlegame(const Board& board, int bound, bool& lazy) {
-  const MiddlegameForm form{true, MIDDLEGAME_LAZY_MARGIN, PAWN_SQUARE_MIDDLEGAME_FIRST, PAWN_SQUARE_MIDDLEGAME_SECOND};
+  const MiddlegameForm form{true, MIDDLEGAME_LAZY_MARGIN, PAWN_SQUARE_MIDDLEGAME_FIRST,
+                            PAWN_SQUARE_MIDDLEGAME_SECOND};
   return EvaluateWithPairs(*this, board, bound, lazy, form);
 }

@@ -80,8 +80,7 @@ void Evaluator::AnalysePawns(const Board& board) {
   if (restored_from_pawn_hash) return;
 
   FindFreePaths(board);
-  for (int c = 0; c < 2; ++c)
-    pawns[c].pawn_attack_span = PawnAttackSet(c, own_pawns[c] | pawns[c].free_path);
+  for (int c = 0; c < 2; ++c) pawns[c].pawn_attack_span = PawnAttackSet(c, own_pawns[c] | pawns[c].free_path);
 
   for (int file = 0; file < 8; ++file)
     for (int c = 0; c < 2; ++c)
@@ -96,8 +95,7 @@ void Evaluator::AnalysePawns(const Board& board) {
     const Bitboard second_rank = own & RelativeRankMask(c, 1);
     const Bitboard step_squares = Forward(c, second_rank) & ~all_pawns;
     const Bitboard candidates = own | step_squares;
-    const Bitboard unsafe_stop =
-        candidates & Back(c, ~all_pawns & pawns[OtherSide(c)].pawn_controlled);
+    const Bitboard unsafe_stop = candidates & Back(c, ~all_pawns & pawns[OtherSide(c)].pawn_controlled);
     const Bitboard unsupported = unsafe_stop & ~pawns[c].pawn_attack_span;
     const Bitboard lone = unsupported & ~pawns[c].duo_pawns;
     const Bitboard low_ranks = RelativeRankMask(c, 1) | RelativeRankMask(c, 2);

@@ -41,7 +41,8 @@ ScorePair Evaluator::ScorePawnsWithPieces(const Board& board) {
     const int white_rank = pawns[0].leading_passed_rank[file];
     if (white_rank != 0) sum = AddPairs(sum, ScorePassedPawnSupport(0, board, file, file + 8 * white_rank));
     const int black_rank = pawns[1].leading_passed_rank[file];
-    if (black_rank != 0) sum = SubtractPairs(sum, ScorePassedPawnSupport(1, board, file, file + 8 * black_rank));
+    if (black_rank != 0)
+      sum = SubtractPairs(sum, ScorePassedPawnSupport(1, board, file, file + 8 * black_rank));
   }
   return sum;
 }
@@ -72,8 +73,8 @@ ScorePair Evaluator::ScoreMajorityAgainstKing(const Board& board) {
 ScorePair Evaluator::ScoreBlockedCentrePawns(const Board& board) {
   PairSum sum;
   const Bitboard white_d4_black_d5 = SquareBit(D4) | SquareBit(D5);
-  const bool closed_centre =
-      ((board.pieces[0].pawns & SquareBit(D4)) | (board.pieces[1].pawns & SquareBit(D5))) == white_d4_black_d5;
+  const bool closed_centre = ((board.pieces[0].pawns & SquareBit(D4)) |
+                              (board.pieces[1].pawns & SquareBit(D5))) == white_d4_black_d5;
   for (int c = 0; c < 2; ++c) {
     const PieceSet& own = board.pieces[c];
     AttackDefence& centre = wings[c].wing[WING_CENTRE];
@@ -119,7 +120,8 @@ ScorePair Evaluator::ScoreIsolatedQueenPawn(const Board& board) {
     AttackDefence& centre = wings[c].wing[WING_CENTRE];
     PairSum sum;
     sum.AddFor(c, IsolatedQueenPawnMaterial(board.material_units));
-    const Bitboard pawn_colour = (SquareBit(squares[c]) & DARK_SQUARE_SET) ? DARK_SQUARE_SET : LIGHT_SQUARE_SET;
+    const Bitboard pawn_colour =
+        (SquareBit(squares[c]) & DARK_SQUARE_SET) ? DARK_SQUARE_SET : LIGHT_SQUARE_SET;
     if (own.bishops & pawn_colour) {
       if (DiagonalAttacks(squares[c], board) & own.bishops) {
         sum.AddFor(c, iqp_bishop_defends);
@@ -146,7 +148,8 @@ ScorePair Evaluator::ScorePassedPawnSupport(int side_index, const Board& board, 
   const int enemy = OtherSide(c);
   const int wing = KING_WING_OF_FILE[file];
   const Bitboard file_mask = FileMask(file);
-  const Bitboard behind = c == 0 ? file_mask & (SquareBit(square) - 1) : file_mask & ~(SquareBit(square) * 2 - 1);
+  const Bitboard behind =
+      c == 0 ? file_mask & (SquareBit(square) - 1) : file_mask & ~(SquareBit(square) * 2 - 1);
   PairSum sum;
 
   if (board.pieces[c].rooks & behind) sum.Add(rook_behind_passed);

@@ -14,47 +14,47 @@ using namespace eval_terms;
 
 // Pawn square tables, White's view, a1 first; ranks 1 and 8 are never read.
 const int8_t PAWN_SQUARE_OPENING_FIRST[64] = {
-      0,   0,   0,   0,   0,   0,   0,   0,  // rank 1
-    -13,  -4,  -8,   4,   4,  -4,  -4, -13,  // rank 2
-    -14,  -4,   3,  10,  10,   3,  -4, -14,  // rank 3
-    -14,  -6,  10,  22,  22,   6,  -6, -14,  // rank 4
-    -13,  -4,   7,  14,  14,   5,  -6, -13,  // rank 5
-    -12,  -2,   8,  22,  22,   6,  -6, -12,  // rank 6
-      8,  10,  10,  -6,  -6,  10,  10,   8,  // rank 7
-      0,   0,   0,   0,   0,   0,   0,   0,  // rank 8
+    0,   0,  0,  0,  0,  0,  0,  0,    // rank 1
+    -13, -4, -8, 4,  4,  -4, -4, -13,  // rank 2
+    -14, -4, 3,  10, 10, 3,  -4, -14,  // rank 3
+    -14, -6, 10, 22, 22, 6,  -6, -14,  // rank 4
+    -13, -4, 7,  14, 14, 5,  -6, -13,  // rank 5
+    -12, -2, 8,  22, 22, 6,  -6, -12,  // rank 6
+    8,   10, 10, -6, -6, 10, 10, 8,    // rank 7
+    0,   0,  0,  0,  0,  0,  0,  0,    // rank 8
 };
 
 const int8_t PAWN_SQUARE_OPENING_SECOND[64] = {
-      0,   0,   0,   0,   0,   0,   0,   0,  // rank 1
-    -20, -15,  -8,   6,   6,  -6, -15, -20,  // rank 2
-    -24, -15,  -3,  16,  16,  -3, -15, -24,  // rank 3
-    -22, -15,  10,  34,  34,   6, -15, -22,  // rank 4
-    -20, -14,   5,  28,  28,   5, -15, -20,  // rank 5
-    -18, -14,   6,  32,  32,   6, -14, -18,  // rank 6
-      8,  10,  12,   0,   0,  10,  10,   8,  // rank 7
-      0,   0,   0,   0,   0,   0,   0,   0,  // rank 8
+    0,   0,   0,  0,  0,  0,  0,   0,    // rank 1
+    -20, -15, -8, 6,  6,  -6, -15, -20,  // rank 2
+    -24, -15, -3, 16, 16, -3, -15, -24,  // rank 3
+    -22, -15, 10, 34, 34, 6,  -15, -22,  // rank 4
+    -20, -14, 5,  28, 28, 5,  -15, -20,  // rank 5
+    -18, -14, 6,  32, 32, 6,  -14, -18,  // rank 6
+    8,   10,  12, 0,  0,  10, 10,  8,    // rank 7
+    0,   0,   0,  0,  0,  0,  0,   0,    // rank 8
 };
 
 const int8_t PAWN_SQUARE_MIDDLEGAME_FIRST[64] = {
-      0,   0,   0,   0,   0,   0,   0,   0,  // rank 1
-    -15,  -6,  -6,   8,   8,  -4,  -6, -15,  // rank 2
-    -14,  -7,   3,  12,  12,   3,  -7, -14,  // rank 3
-    -14,  -6,   6,  18,  18,   6,  -6, -14,  // rank 4
-    -13,  -4,   5,  21,  21,   5,  -6, -13,  // rank 5
-    -12,  -2,   6,  21,  21,   6,  -6, -12,  // rank 6
-      8,  10,  10,  -6,  -6,  10,  10,   8,  // rank 7
-      0,   0,   0,   0,   0,   0,   0,   0,  // rank 8
+    0,   0,  0,  0,  0,  0,  0,  0,    // rank 1
+    -15, -6, -6, 8,  8,  -4, -6, -15,  // rank 2
+    -14, -7, 3,  12, 12, 3,  -7, -14,  // rank 3
+    -14, -6, 6,  18, 18, 6,  -6, -14,  // rank 4
+    -13, -4, 5,  21, 21, 5,  -6, -13,  // rank 5
+    -12, -2, 6,  21, 21, 6,  -6, -12,  // rank 6
+    8,   10, 10, -6, -6, 10, 10, 8,    // rank 7
+    0,   0,  0,  0,  0,  0,  0,  0,    // rank 8
 };
 
 const int8_t PAWN_SQUARE_MIDDLEGAME_SECOND[64] = {
-      0,   0,   0,   0,   0,   0,   0,   0,  // rank 1
-    -25, -18,  -6,   0,   0,  -6, -15, -25,  // rank 2
-    -25, -17,  -3,   6,   6,  -3, -17, -25,  // rank 3
-    -23, -13,   4,  28,  28,   6, -13, -23,  // rank 4
-    -21, -12,   3,  28,  28,   5, -13, -21,  // rank 5
-    -19, -12,   4,  26,  26,   6, -12, -19,  // rank 6
-      8,  10,  10,   0,   0,  10,  10,   8,  // rank 7
-      0,   0,   0,   0,   0,   0,   0,   0,  // rank 8
+    0,   0,   0,  0,  0,  0,  0,   0,    // rank 1
+    -25, -18, -6, 0,  0,  -6, -15, -25,  // rank 2
+    -25, -17, -3, 6,  6,  -3, -17, -25,  // rank 3
+    -23, -13, 4,  28, 28, 6,  -13, -23,  // rank 4
+    -21, -12, 3,  28, 28, 5,  -13, -21,  // rank 5
+    -19, -12, 4,  26, 26, 6,  -12, -19,  // rank 6
+    8,   10,  10, 0,  0,  10, 10,  8,    // rank 7
+    0,   0,   0,  0,  0,  0,  0,   0,    // rank 8
 };
 
 namespace {
@@ -62,54 +62,66 @@ namespace {
 // Duo and protected-pawn tables, a1 first. Rank 7 is never read (a pawn there
 // is always a leading passed pawn), nor rank 2 of the protected tables.
 constexpr int8_t DUO_PAWN_FIRST[64] = {
-      0,   0,   0,   0,   0,   0,   0,   0,  // rank 1
-      6,   6,   4,   0,   0,   4,   6,   6,  // rank 2
-      0,   0,   1,   3,   3,   1,   0,   0,  // rank 3
-      2,   2,   6,   9,   9,   8,   2,   2,  // rank 4
-      3,   4,   8,  10,  10,   8,   4,   3,  // rank 5
-      7,  10,  12,  16,  16,  12,  10,   7,  // rank 6
-      0,   0,   0,   0,   0,   0,   0,   0,  // rank 7
-      0,   0,   0,   0,   0,   0,   0,   0,  // rank 8
+    0, 0,  0,  0,  0,  0,  0,  0,  // rank 1
+    6, 6,  4,  0,  0,  4,  6,  6,  // rank 2
+    0, 0,  1,  3,  3,  1,  0,  0,  // rank 3
+    2, 2,  6,  9,  9,  8,  2,  2,  // rank 4
+    3, 4,  8,  10, 10, 8,  4,  3,  // rank 5
+    7, 10, 12, 16, 16, 12, 10, 7,  // rank 6
+    0, 0,  0,  0,  0,  0,  0,  0,  // rank 7
+    0, 0,  0,  0,  0,  0,  0,  0,  // rank 8
 };
 
 constexpr int8_t DUO_PAWN_SECOND[64] = {
-      0,   0,   0,   0,   0,   0,   0,   0,  // rank 1
-      2,   2,   1,   0,   0,   1,   2,   2,  // rank 2
-      0,   0,   1,   4,   4,   1,   0,   0,  // rank 3
-      2,   6,  10,  12,  12,  10,   6,   2,  // rank 4
-      3,   8,  10,  14,  14,  10,   8,   3,  // rank 5
-     10,  14,  18,  24,  24,  18,  14,  10,  // rank 6
-      0,   0,   0,   0,   0,   0,   0,   0,  // rank 7
-      0,   0,   0,   0,   0,   0,   0,   0,  // rank 8
+    0,  0,  0,  0,  0,  0,  0,  0,   // rank 1
+    2,  2,  1,  0,  0,  1,  2,  2,   // rank 2
+    0,  0,  1,  4,  4,  1,  0,  0,   // rank 3
+    2,  6,  10, 12, 12, 10, 6,  2,   // rank 4
+    3,  8,  10, 14, 14, 10, 8,  3,   // rank 5
+    10, 14, 18, 24, 24, 18, 14, 10,  // rank 6
+    0,  0,  0,  0,  0,  0,  0,  0,   // rank 7
+    0,  0,  0,  0,  0,  0,  0,  0,   // rank 8
 };
 
 constexpr int8_t PROTECTED_PAWN_FIRST[64] = {
-      0,   0,   0,   0,   0,   0,   0,   0,  // rank 1
-      0,   0,   0,   0,   0,   0,   0,   0,  // rank 2
-      4,   5,   4,   3,   3,   4,   5,   4,  // rank 3
-      4,   4,   4,   5,   5,   4,   4,   4,  // rank 4
-      4,   5,   7,   7,   7,   6,   4,   4,  // rank 5
-      6,   6,   9,  10,  10,   9,   6,   6,  // rank 6
-      0,   0,   0,   0,   0,   0,   0,   0,  // rank 7
-      0,   0,   0,   0,   0,   0,   0,   0,  // rank 8
+    0, 0, 0, 0,  0,  0, 0, 0,  // rank 1
+    0, 0, 0, 0,  0,  0, 0, 0,  // rank 2
+    4, 5, 4, 3,  3,  4, 5, 4,  // rank 3
+    4, 4, 4, 5,  5,  4, 4, 4,  // rank 4
+    4, 5, 7, 7,  7,  6, 4, 4,  // rank 5
+    6, 6, 9, 10, 10, 9, 6, 6,  // rank 6
+    0, 0, 0, 0,  0,  0, 0, 0,  // rank 7
+    0, 0, 0, 0,  0,  0, 0, 0,  // rank 8
 };
 
 constexpr int8_t PROTECTED_PAWN_SECOND[64] = {
-      0,   0,   0,   0,   0,   0,   0,   0,  // rank 1
-      0,   0,   0,   0,   0,   0,   0,   0,  // rank 2
-      0,   0,   0,   0,   0,   0,   0,   0,  // rank 3
-      0,   0,   2,   5,   5,   2,   0,   0,  // rank 4
-      0,   0,   6,   7,   7,   6,   0,   0,  // rank 5
-      2,   4,   9,  12,  12,   9,   4,   2,  // rank 6
-      0,   0,   0,   0,   0,   0,   0,   0,  // rank 7
-      0,   0,   0,   0,   0,   0,   0,   0,  // rank 8
+    0, 0, 0, 0,  0,  0, 0, 0,  // rank 1
+    0, 0, 0, 0,  0,  0, 0, 0,  // rank 2
+    0, 0, 0, 0,  0,  0, 0, 0,  // rank 3
+    0, 0, 2, 5,  5,  2, 0, 0,  // rank 4
+    0, 0, 6, 7,  7,  6, 0, 0,  // rank 5
+    2, 4, 9, 12, 12, 9, 4, 2,  // rank 6
+    0, 0, 0, 0,  0,  0, 0, 0,  // rank 7
+    0, 0, 0, 0,  0,  0, 0, 0,  // rank 8
 };
 
 constexpr int CONNECTED_PASSED_GAP[6] = {10, 9, 7, 5, 3, 2};
 
 // White's squares by name; Black reads them through Relative().
 enum : int { C2 = 10, D2 = 11, E2 = 12, F2 = 13, G2 = 14, C3 = 18, D3 = 19, E3 = 20, F3 = 21 };
-enum : int { C4 = 26, D4 = 27, E4 = 28, F4 = 29, C5 = 34, D5 = 35, E5 = 36, C6 = 42, D6 = 43, E6 = 44, D7 = 51 };
+enum : int {
+  C4 = 26,
+  D4 = 27,
+  E4 = 28,
+  F4 = 29,
+  C5 = 34,
+  D5 = 35,
+  E5 = 36,
+  C6 = 42,
+  D6 = 43,
+  E6 = 44,
+  D7 = 51
+};
 
 // The side's gain in pawn_score; halves wrap independently.
 void Gain(Evaluator& ev, int side, ScorePair w) {
@@ -243,8 +255,8 @@ void Evaluator::ScoreIsolatedPawn(int side_index, const Board& board, int square
   // The isolated d-pawn with nothing in front of it gives open lines.
   if (Relative(c, square) != D4) return;
   const Bitboard enemy_pawns = board.pieces[enemy].pawns;
-  const Bitboard in_front = RelativeSet(c, SquareBit(C5) | SquareBit(D5) | SquareBit(E5) | SquareBit(D6) |
-                                               SquareBit(D7));
+  const Bitboard in_front =
+      RelativeSet(c, SquareBit(C5) | SquareBit(D5) | SquareBit(E5) | SquareBit(D6) | SquareBit(D7));
   if (enemy_pawns & in_front) return;
   Gain(*this, c, isolated_d_pawn);
   D(*this, c, WING_CENTRE) -= 10;
@@ -259,8 +271,8 @@ void Evaluator::ScoreIsolatedPawn(int side_index, const Board& board, int square
   A(*this, c, WING_CENTRE) += (on_c6 && !on_e6) ? 6 : 5;
 }
 
-void Evaluator::ScoreDoubledPawns(int side_index, const Board& board, int file, const uint8_t* blocker_distances,
-                                  bool isolated) {
+void Evaluator::ScoreDoubledPawns(int side_index, const Board& board, int file,
+                                  const uint8_t* blocker_distances, bool isolated) {
   const int c = side_index;
   const int wing = KING_WING_OF_FILE[file];
   if (!isolated) {
@@ -281,8 +293,8 @@ void Evaluator::ScoreDoubledPawns(int side_index, const Board& board, int file, 
   }
 }
 
-void Evaluator::ScoreTripledPawns(int side_index, const Board& board, int file, const uint8_t* blocker_distances,
-                                  bool isolated) {
+void Evaluator::ScoreTripledPawns(int side_index, const Board& board, int file,
+                                  const uint8_t* blocker_distances, bool isolated) {
   const int c = side_index;
   const int wing = KING_WING_OF_FILE[file];
   const bool closed = blocker_distances[FrontPawnOfFile(board, c, file)] > 0;
@@ -355,8 +367,8 @@ void Evaluator::ScoreWingMajorities(const Board& board) {
     Gain(*this, c, wing_majority_bonus);
     A(*this, c, i) += 2;
     const Bitboard wing_files = i == 0 ? 0x0F0F0F0F0F0F0F0Full : 0xF0F0F0F0F0F0F0F0ull;
-    const Bitboard middle_ranks = RelativeRankMask(c, 2) | RelativeRankMask(c, 3) | RelativeRankMask(c, 4) |
-                                  RelativeRankMask(c, 5);
+    const Bitboard middle_ranks =
+        RelativeRankMask(c, 2) | RelativeRankMask(c, 3) | RelativeRankMask(c, 4) | RelativeRankMask(c, 5);
     for (Bitboard movers = board.pieces[c].pawns & wing_files & middle_ranks & ~pawns[c].passed; movers;) {
       const int s = PopLowestSquare(movers);
       const int r = RelativeRank(c, s);

@@ -9,7 +9,9 @@ constexpr Bitboard DARK_SQUARE_SET = 0xAA55AA55AA55AA55ull;
 
 int MaterialPoints(const PieceSet& set) { return 5 * set.major_units + set.minor_units; }
 
-bool HasPiece(const Board& board, int colour, int code, int square) { return board.squares[square] == (colour == WHITE ? code : -code); }
+bool HasPiece(const Board& board, int colour, int code, int square) {
+  return board.squares[square] == (colour == WHITE ? code : -code);
+}
 
 // Development of one side for the opening/middlegame split: -1 when the
 // position is a middlegame at once (no castling right and both bishops
@@ -33,14 +35,16 @@ int ClassifyMuchMaterial(const Board& board, int previous) {
   const int black = SideDevelopment(board, BLACK);
   if (black < 0) return POSITION_MIDDLEGAME;
   if (white == 0 && black == 0) return POSITION_OPENING;
-  if (PopCount(board.pieces[WHITE].pawns) >= 7 || PopCount(board.pieces[BLACK].pawns) >= 7) return POSITION_OPENING;
+  if (PopCount(board.pieces[WHITE].pawns) >= 7 || PopCount(board.pieces[BLACK].pawns) >= 7)
+    return POSITION_OPENING;
   return POSITION_MIDDLEGAME;
 }
 
 int Fallback(const Board& board) {
   const PieceSet& white = board.pieces[WHITE];
   const PieceSet& black = board.pieces[BLACK];
-  if (white.major_units == black.major_units && white.minor_units == black.minor_units) return POSITION_EQUAL_MATERIAL;
+  if (white.major_units == black.major_units && white.minor_units == black.minor_units)
+    return POSITION_EQUAL_MATERIAL;
   const bool white_pawns = white.pawns != 0;
   const bool black_pawns = black.pawns != 0;
   if (white_pawns && black_pawns) return POSITION_OTHER_ENDGAME;
@@ -80,7 +84,8 @@ int ClassifyLittleMaterial(const Board& board) {
       break;
     }
     case 8:
-      if ((white.major_units == 1 && black.minor_units == 3) || (black.major_units == 1 && white.minor_units == 3))
+      if ((white.major_units == 1 && black.minor_units == 3) ||
+          (black.major_units == 1 && white.minor_units == 3))
         return POSITION_ROOK_MINOR;
       break;
     case 9:

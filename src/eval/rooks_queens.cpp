@@ -46,13 +46,13 @@ constexpr Table QUEEN_PST_MIDDLEGAME_POSITIONAL = FromPrintedRows<int16_t>({
     -8, -4, -2, -6, -5, -2, -4, -8,
 });
 constexpr Table QUEEN_PST_MIDDLEGAME_ATTACKING = FromPrintedRows<int16_t>({
-    -6,  -6,  1,   1,  1,  1,   -6,  -6,   //
-    -8,  -6,  1,   1,  1,  1,   -6,  -8,   //
-    1,   1,   2,   4,  4,  2,   1,   1,    //
-    1,   2,   2,   4,  4,  2,   2,   1,    //
-    1,   2,   2,   4,  4,  2,   2,   1,    //
-    0,   2,   3,   4,  4,  3,   2,   0,    //
-    -3,  0,   6,   6,  6,  4,   0,   -3,   //
+    -6,  -6,  1,   1,  1,  1,   -6,  -6,  //
+    -8,  -6,  1,   1,  1,  1,   -6,  -8,  //
+    1,   1,   2,   4,  4,  2,   1,   1,   //
+    1,   2,   2,   4,  4,  2,   2,   1,   //
+    1,   2,   2,   4,  4,  2,   2,   1,   //
+    0,   2,   3,   4,  4,  3,   2,   0,   //
+    -3,  0,   6,   6,  6,  4,   0,   -3,  //
     -12, -12, -12, -6, -6, -12, -12, -12,
 });
 
@@ -138,8 +138,8 @@ void ScoreRookBehindOwnPawn(Evaluator& ev, int side, const Board& board, int s, 
   }
 }
 
-void ScoreRookOpenFile(Evaluator& ev, int side, const Board& board, int s, Bitboard file_view, Bitboard later_rooks,
-                       PairSum& sum) {
+void ScoreRookOpenFile(Evaluator& ev, int side, const Board& board, int s, Bitboard file_view,
+                       Bitboard later_rooks, PairSum& sum) {
   AttackDefence& counters = ev.wings[side].wing[PIECE_WING_OF_FILE[FileOf(s)]];
   const int file = FileOf(s);
   const int enemy_rooks = PopCount(board.pieces[OtherSide(side)].rooks & FileMask(file));
@@ -232,7 +232,8 @@ ScorePair Evaluator::EvaluateRooks(int side_index, const Board& board) {
       const Bitboard next_file = FileMask(file + 1);
       const Bitboard back_ranks = RelativeRankMask(c, 0) | RelativeRankMask(c, 1);
       const Bitboard front_ranks = RelativeRankMask(c, 1) | RelativeRankMask(c, 2);
-      if ((own.rooks & next_file & back_ranks) && (own.pawns & (FileMask(file) | next_file) & front_ranks) == 0) {
+      if ((own.rooks & next_file & back_ranks) &&
+          (own.pawns & (FileMask(file) | next_file) & front_ranks) == 0) {
         sum.Add(rooks_side_by_side);
         counters.attack += 1;
         counters.defence += 1;
@@ -276,29 +277,33 @@ struct QueenPhase {
   bool middlegame;
 };
 
-constexpr QueenPhase QUEEN_OPENING = {&QUEEN_PST_OPENING_POSITIONAL,
-                                      &QUEEN_PST_OPENING_ATTACKING,
-                                      queen_trapped_opening,
-                                      queen_one_square_opening,
-                                      queen_retreat_rank2_opening,
-                                      queen_no_retreat_opening,
-                                      queen_seventh_opening,
-                                      10,
-                                      2,
-                                      6,
-                                      false};
+constexpr QueenPhase QUEEN_OPENING = {
+    .positional = &QUEEN_PST_OPENING_POSITIONAL,
+    .attacking = &QUEEN_PST_OPENING_ATTACKING,
+    .trapped = queen_trapped_opening,
+    .one_square = queen_one_square_opening,
+    .retreat_rank2 = queen_retreat_rank2_opening,
+    .no_retreat = queen_no_retreat_opening,
+    .seventh = queen_seventh_opening,
+    .wing_attack = 10,
+    .retreat_rank2_defence = 2,
+    .seventh_attack = 6,
+    .middlegame = false,
+};
 
-constexpr QueenPhase QUEEN_MIDDLEGAME = {&QUEEN_PST_MIDDLEGAME_POSITIONAL,
-                                         &QUEEN_PST_MIDDLEGAME_ATTACKING,
-                                         queen_trapped,
-                                         queen_one_square,
-                                         queen_retreat_rank2,
-                                         queen_no_retreat,
-                                         queen_seventh,
-                                         12,
-                                         1,
-                                         8,
-                                         true};
+constexpr QueenPhase QUEEN_MIDDLEGAME = {
+    .positional = &QUEEN_PST_MIDDLEGAME_POSITIONAL,
+    .attacking = &QUEEN_PST_MIDDLEGAME_ATTACKING,
+    .trapped = queen_trapped,
+    .one_square = queen_one_square,
+    .retreat_rank2 = queen_retreat_rank2,
+    .no_retreat = queen_no_retreat,
+    .seventh = queen_seventh,
+    .wing_attack = 12,
+    .retreat_rank2_defence = 1,
+    .seventh_attack = 8,
+    .middlegame = true,
+};
 
 ScorePair ScoreQueens(Evaluator& ev, int side, const Board& board, const QueenPhase& phase) {
   const int enemy = OtherSide(side);

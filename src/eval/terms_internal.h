@@ -38,9 +38,7 @@ inline int FirstFromBack(int side, Bitboard set) {
   return side == 0 ? LowestSquare(set) : HighestSquare(set);
 }
 // The most advanced square of a set for the side.
-inline int MostAdvanced(int side, Bitboard set) {
-  return side == 0 ? HighestSquare(set) : LowestSquare(set);
-}
+inline int MostAdvanced(int side, Bitboard set) { return side == 0 ? HighestSquare(set) : LowestSquare(set); }
 
 constexpr Bitboard FILE_MASK_A = 0x0101010101010101ull;
 constexpr Bitboard FILE_MASK_H = 0x8080808080808080ull;
@@ -67,8 +65,7 @@ constexpr int CASTLING_RIGHTS_OF[2] = {1 | 2, 4 | 8};
 template <typename T>
 constexpr std::array<T, 64> FromPrintedRows(const std::array<T, 64>& printed) {
   std::array<T, 64> table{};
-  for (int square = 0; square < 64; ++square)
-    table[square] = printed[(7 - (square >> 3)) * 8 + (square & 7)];
+  for (int square = 0; square < 64; ++square) table[square] = printed[(7 - (square >> 3)) * 8 + (square & 7)];
   return table;
 }
 

@@ -47,7 +47,7 @@ constexpr ScorePair bishop_hemmed_by_pawn = W(6, 20);
 constexpr ScorePair bishop_hemmed_by_piece = W(8, 18);
 constexpr ScorePair bishop_blocked_on_e3 = W(3, 6);
 constexpr ScorePair bishop_blocked_on_d3 = W(0, 5);
-constexpr ScorePair bishop_long_diagonal_pawns[7] = {W(24, 24), W(8, 8),  W(6, 6), W(3, 4),
+constexpr ScorePair bishop_long_diagonal_pawns[7] = {W(24, 24), W(8, 8),   W(6, 6),  W(3, 4),
                                                      W(0, 1),   W(-2, -4), W(-6, -7)};
 constexpr ScorePair bishop_first_diagonal_pawn[6] = {W(-5, -10), W(-2, -3), W(3, 4),
                                                      W(8, 8),    W(11, 11), W(14, 14)};
@@ -98,7 +98,7 @@ constexpr ScorePair queen_seventh = W(15, 25);
 constexpr ScorePair rook_behind_passed = W(5, 5);
 constexpr ScorePair enemy_rook_behind_passed = W(4, 2);
 constexpr ScorePair enemy_rook_before_passed = W(2, 0);
-constexpr ScorePair passed_blocked_by_rank[7] = {W(0, 0),  W(2, 3),   W(4, 4),  W(6, 5),
+constexpr ScorePair passed_blocked_by_rank[7] = {W(0, 0),   W(2, 3),   W(4, 4),  W(6, 5),
                                                  W(12, 10), W(28, 30), W(72, 83)};
 constexpr ScorePair passed_path_free = W(6, 8);
 
@@ -131,7 +131,7 @@ constexpr ScorePair tripled_closed = W(65, 67);
 constexpr ScorePair tripled_open = W(70, 70);
 constexpr ScorePair tripled_isolated_closed = W(85, 82);
 constexpr ScorePair tripled_isolated_open = W(90, 90);
-constexpr ScorePair connected_passed_by_rank[7] = {W(0, 0),   W(15, 10), W(16, 11), W(20, 18),
+constexpr ScorePair connected_passed_by_rank[7] = {W(0, 0),   W(15, 10), W(16, 11),  W(20, 18),
                                                    W(32, 35), W(44, 50), W(100, 110)};
 constexpr ScorePair chain_base_supported = W(3, 0);
 constexpr ScorePair chain_base_weak = W(8, 2);

@@ -6,36 +6,34 @@
 #include "core/board.h"
 #include "eval/evaluator.h"
 
+// Constant-initialised: no start-up order matters.
 const EvaluationWeights evaluation_weights = {
-    // Material imbalance
-    MakeScorePair(400, 180),
-    MakeScorePair(-400, -180),
-    MakeScorePair(-120, -120),
-    MakeScorePair(120, 120),
-    MakeScorePair(160, 160),
-    MakeScorePair(-160, -160),
-    MakeScorePair(130, 180),
-    MakeScorePair(-130, -180),
-    MakeScorePair(50, 100),
-    MakeScorePair(-50, -100),
-    // Opening development
-    MakeScorePair(4, 8),
-    MakeScorePair(25, 35),
-    MakeScorePair(10, 20),
-    // Bishop pair
-    MakeScorePair(50, 50),
-    // Passed pawns by relative rank
-    {MakeScorePair(-127, -127), MakeScorePair(10, 5), MakeScorePair(12, 7), MakeScorePair(18, 10),
-     MakeScorePair(30, 20), MakeScorePair(55, 46), MakeScorePair(140, 140)},
-    // Development and king safety
-    MakeScorePair(18, 45),
-    MakeScorePair(14, 40),
-    MakeScorePair(8, 14),
-    MakeScorePair(5, 8),
-    MakeScorePair(6, 14),
-    MakeScorePair(-20, -100),
-    MakeScorePair(65, 75),
-    {MakeScorePair(-4, -8), MakeScorePair(4, 8), MakeScorePair(8, 10), MakeScorePair(12, 14)},
+    .imbalance_lead_white = MakeScorePair(400, 180),
+    .imbalance_lead_black = MakeScorePair(-400, -180),
+    .imbalance_minor_pawnless_white = MakeScorePair(-120, -120),
+    .imbalance_minor_pawnless_black = MakeScorePair(120, 120),
+    .imbalance_minor_white = MakeScorePair(160, 160),
+    .imbalance_minor_black = MakeScorePair(-160, -160),
+    .imbalance_two_minors_white = MakeScorePair(130, 180),
+    .imbalance_two_minors_black = MakeScorePair(-130, -180),
+    .imbalance_three_minors_white = MakeScorePair(50, 100),
+    .imbalance_three_minors_black = MakeScorePair(-50, -100),
+    .knights_before_c_and_f_pawns = MakeScorePair(4, 8),
+    .e3_pawn_cramped = MakeScorePair(25, 35),
+    .e3_pawn_passive = MakeScorePair(10, 20),
+    .bishop_pair_bonus = MakeScorePair(50, 50),
+    .PASSED_PAWN_RANK = {MakeScorePair(-127, -127), MakeScorePair(10, 5), MakeScorePair(12, 7),
+                         MakeScorePair(18, 10), MakeScorePair(30, 20), MakeScorePair(55, 46),
+                         MakeScorePair(140, 140)},
+    .undeveloped_queen_side = MakeScorePair(18, 45),
+    .undeveloped_king_side = MakeScorePair(14, 40),
+    .unfinished_fianchetto_king_side = MakeScorePair(8, 14),
+    .unfinished_fianchetto_queen_side = MakeScorePair(5, 8),
+    .tempo = MakeScorePair(6, 14),
+    .king_safety_base = MakeScorePair(-20, -100),
+    .king_castling_pending = MakeScorePair(65, 75),
+    .castling_path_pieces = {MakeScorePair(-4, -8), MakeScorePair(4, 8), MakeScorePair(8, 10),
+                             MakeScorePair(12, 14)},
 };
 
 PhaseCurve phase_curve;

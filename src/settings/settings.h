@@ -50,6 +50,10 @@ class Settings {
 
   // Settings-file text of all variables, one "name=value" line each.
   std::string& ToText(std::string& out) const;
+  std::string ToText() const {
+    std::string out;
+    return ToText(out);
+  }
   void WriteFile(const std::string& file_name) const;
 
   // Copies every value into its search parameter.

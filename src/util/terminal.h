@@ -8,7 +8,8 @@
 std::string ReadInputLine();
 // Whether a line is waiting; never blocks.
 bool IsInputAvailable();
-// Non-canonical, unbuffered standard input for the XBoard front ends; only
+// Non-canonical, unbuffered standard input for the XBoard front ends (lines
+// the C library had already buffered are kept for ReadInputLine); only
 // the first call acts. The original terminal settings come back at exit.
 void SetStdinRawMode();
 // Terminal size on standard output; 25 rows and 80 columns when it is not a

@@ -90,6 +90,22 @@ TEST(Attacks, KingRegions) {
   FillKingRegions(boxed, 0, 0, white, black);
   EXPECT_EQ(black, SquareBit(Sq("a8")));
   EXPECT_TRUE(white & SquareBit(Sq("h1")));
+
+  // A passer given to the regions confines the defending king to the pawn's
+  // square: a king outside it keeps only its own square, for either colour.
+  const Board race = FromFen("7k/8/8/P7/8/8/8/K7 w - - 0 1");
+  FillKingRegions(race, 0, 0, white, black);
+  EXPECT_NE(black, SquareBit(Sq("h8")));
+  FillKingRegions(race, SquareBit(Sq("a5")), 0, white, black);
+  EXPECT_EQ(black, SquareBit(Sq("h8")));
+  EXPECT_TRUE(white & SquareBit(Sq("e4")));
+  const Board black_race = FromFen("7k/8/8/8/7p/8/8/K7 b - - 0 1");
+  FillKingRegions(black_race, 0, SquareBit(Sq("h4")), white, black);
+  EXPECT_EQ(white, SquareBit(Sq("a1")));
+  // A king inside the square is not confined.
+  const Board inside = FromFen("2k5/8/8/P7/8/8/8/K7 w - - 0 1");
+  FillKingRegions(inside, SquareBit(Sq("a5")), 0, white, black);
+  EXPECT_NE(black, SquareBit(Sq("c8")));
 }
 
 TEST(Attacks, KingDistanceToSet) {

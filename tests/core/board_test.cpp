@@ -424,6 +424,21 @@ TEST(BoardLegality, LeavesKingInCheck) {
   EXPECT_FALSE(kings.LeavesKingInCheck(MakeMoveWord(Sq("d3"), Sq("d2"), KING)));
 }
 
+// The search's board may stand at its last ply when a stored move is tested;
+// the test's own move must still fit into the copy's history.
+TEST(BoardLegality, LeavesKingInCheckAtTheLastPly) {
+  Board board = FromFen("4k3/4r3/8/8/8/8/4N3/R3K3 b - - 100 1");
+  const char* cycle[] = {"e8d8", "a1a2", "d8e8", "a2a1"};
+  for (int i = 0; board.ply < MAX_BOARD_PLY - 1; ++i) Play(board, {cycle[i % 4]});
+  ASSERT_EQ(board.side_to_move, WHITE);
+  const uint64_t key = board.Key();
+  EXPECT_TRUE(board.LeavesKingInCheck(MakeMoveWord(Sq("e2"), Sq("c3"), KNIGHT)));
+  EXPECT_FALSE(board.LeavesKingInCheck(Find(board, "e1", "d1")));
+  EXPECT_EQ(board.ply, MAX_BOARD_PLY - 1);
+  EXPECT_EQ(board.Key(), key);
+  EXPECT_EQ(board.squares[Sq("e2")], KNIGHT);
+}
+
 TEST(BoardLegality, IsGeneratedMoveComparesWholeWords) {
   const Board board = FromFen("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
   const Move check = Find(board, "a1", "a8");

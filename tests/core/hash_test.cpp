@@ -1,10 +1,11 @@
+#include "core/hash.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 #include "core/board.h"
 #include "core/core_test_util.h"
-#include "core/hash.h"
 #include "core/move_generator.h"
 #include "eval/evaluator.h"
 
@@ -255,10 +256,10 @@ TEST(TranspositionTable, HashMoveIsCheckedAgainstTheBoard) {
   for (Move* m = moves; m != end; ++m) EXPECT_TRUE(IsHashMoveUsable(board, *m)) << *m;
 
   const uint32_t foreign[] = {
-      0,                                        // no move
-      MakeMoveWord(1, 18, KNIGHT),              // no knight on b1
-      MakeMoveWord(12, 36, PAWN),               // pawn cannot jump three ranks
-      MakeMoveWord(4, 5, KING, ROOK),           // own rook is no capture
+      0,                                               // no move
+      MakeMoveWord(1, 18, KNIGHT),                     // no knight on b1
+      MakeMoveWord(12, 36, PAWN),                      // pawn cannot jump three ranks
+      MakeMoveWord(4, 5, KING, ROOK),                  // own rook is no capture
       MakeMoveWord(12, 28, PAWN) | MOVE_DIRECT_CHECK,  // wrong check kind
   };
   for (uint32_t move : foreign) EXPECT_FALSE(IsHashMoveUsable(board, move)) << move;

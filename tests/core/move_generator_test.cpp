@@ -313,7 +313,9 @@ void ExpectWordTestsMatchGenerator(Board& board, int depth) {
 TEST(MoveGenerator, MoveWordTestsAgreeWithGenerator) {
   for (const char* fen : {KIWIPETE, PROMOTIONS, "8/8/3k4/8/1pPp4/8/8/4K2R b K c3 0 1",
                           "r3k2r/1b4bq/8/8/8/8/7B/R3K2R w KQkq - 0 1", "8/R5Pk/8/8/8/8/8/K7 w - - 0 1",
-                          "8/8/8/R2Pp2k/8/8/8/K7 w - e6 0 1", "8/8/8/K2Pp2r/8/8/8/7k w - e6 0 1"}) {
+                          "8/8/8/R2Pp2k/8/8/8/K7 w - e6 0 1", "8/8/8/K2Pp2r/8/8/8/7k w - e6 0 1",
+                          "8/8/8/2k5/3Pp3/8/8/4K3 b - d3 0 1", "8/8/8/6k1/3Pp3/8/8/2B1K3 b - d3 0 1",
+                          "4k3/1K6/8/3Pp3/8/5b2/8/8 w - e6 0 1"}) {
     Board board = FromFen(fen);
     ExpectWordTestsMatchGenerator(board, 3);
     if (HasFatalFailure()) return;
@@ -381,6 +383,11 @@ TEST(MoveGenerator, QuiescenceMasks) {
   const Board board = FromFen("1r5k/P1P5/8/8/8/8/8/K5R1 w - - 0 1");
   const auto captures = Texts(Generate(board, GEN_CAPTURES | GEN_QUEEN_PROMOTIONS));
   EXPECT_EQ(captures, (std::vector<std::string>{"a7a8q:0", "c7c8q:1", "c7b8q:1", "a7b8q:1"}));
+  // Under-promotions alone: every piece of the quiet promotions, no captures.
+  std::vector<std::string> under;
+  for (Move m : Generate(board, GEN_UNDER_PROMOTIONS)) under.push_back(MoveText(m));
+  EXPECT_EQ(under, (std::vector<std::string>{"a7a8q", "a7a8r", "a7a8b", "a7a8n", "c7c8q", "c7c8r", "c7c8b",
+                                             "c7c8n"}));
   const auto checks = Texts(Generate(board, GEN_CHECKS));
   // c7-c8 checks along the eighth rank as queen and rook only.
   EXPECT_NE(std::find(checks.begin(), checks.end(), "c7c8q:1"), checks.end());
@@ -398,6 +405,25 @@ TEST(MoveGenerator, EnPassantRules) {
   EXPECT_NE(std::find(moves.begin(), moves.end(), "d5e6:2"), moves.end());
   const auto checks = Texts(Generate(board, GEN_CHECKS));
   EXPECT_NE(std::find(checks.begin(), checks.end(), "d5e6:2"), checks.end());
+
+  // In check, en passant is an evasion only when the pushed pawn is the checker;
+  // a pinned capturer may take only along its pin line.
+  const struct {
+    const char* fen;
+    const char* capture;
+    bool legal;
+  } cases[] = {
+      {"8/8/8/2k5/3Pp3/8/8/4K3 b - d3 0 1", "e4d3", true},       // takes the checking pawn
+      {"8/8/8/6k1/3Pp3/8/8/2B1K3 b - d3 0 1", "e4d3", false},    // the bishop still checks
+      {"4k3/1K6/8/3Pp3/8/5b2/8/8 w - e6 0 1", "d5e6", false},    // leaves the pin line
+      {"6b1/8/8/3Pp2k/8/8/K7/8 w - e6 0 1", "d5e6", true},       // moves along it
+  };
+  for (const auto& c : cases) {
+    board = FromFen(c.fen);
+    bool found = false;
+    for (Move m : Generate(board, GEN_ALL)) found |= MoveText(m) == c.capture;
+    EXPECT_EQ(found, c.legal) << c.fen;
+  }
 }
 
 TEST(MoveGenerator, CastlingWords) {

@@ -96,6 +96,26 @@ TEST(GameClock, RunningClockChargesTheSideToMove) {
   EXPECT_EQ(clock.clocks[1].moves_left, -1);
 }
 
+TEST(GameClock, ConstructorsRestartTheClocksTheyCopy) {
+  PlayerClock used({{10, 60000, 0, 1}, {-1, 1000, 0, -1}});
+  for (int i = 0; i < 13; ++i) used.MoveDone(500);
+  ASSERT_EQ(used.moves_left, 7);
+  ASSERT_EQ(used.repeats_left, 0);
+  const GameClock both(used, 1);
+  const GameClock pair(used, PlayerClock(), 0);
+  for (const PlayerClock* copy : {&both.clocks[0], &both.clocks[1], &pair.clocks[0]}) {
+    EXPECT_EQ(copy->moves_left, 10);
+    EXPECT_EQ(copy->remaining_ms, 60000);
+    EXPECT_EQ(copy->repeats_left, 1);
+    EXPECT_EQ(copy->period_index, 0);
+    EXPECT_EQ(copy->periods.size(), 2u);
+  }
+  EXPECT_EQ(pair.clocks[1].moves_left, 40);
+  EXPECT_EQ(both.side_to_move, 1);
+  EXPECT_FALSE(both.IsRunning());
+  EXPECT_FALSE(pair.IsRunning());
+}
+
 TEST(GameClock, ResetSwapAndSeparateClocks) {
   GameClock clock(PlayerClock({{40, 1000, 0, -1}}), PlayerClock({{20, 2000, 0, -1}}), 1);
   EXPECT_EQ(clock.side_to_move, 1);

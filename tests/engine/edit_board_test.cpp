@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/user_board.h"
 #include "game_test_helpers.h"
 
@@ -94,6 +96,40 @@ TEST(EditBoard, SideNotToMoveInCheckIsInvalidButStillShown) {
   const std::string shown = capture.Text();
   EXPECT_NE(shown.find("  4 |   |   |   |   | R |   |   |   |\n"), std::string::npos) << shown;
   EXPECT_NE(shown.find("  1 |   |   |   |   | *K|   |   |   |\n"), std::string::npos) << shown;
+
+  // Without kings the squares are still shown, as an empty board.
+  editor.ClearWithSide(WHITE);
+  CoutCapture empty;
+  editor.Display(true);
+  const std::string cleared = empty.Text();
+  EXPECT_NE(cleared.find("  1 |   |   |   |   |   |   |   |   |\n"), std::string::npos) << cleared;
+  EXPECT_EQ(editor.state, EditBoard::INVALID_POSITION);
+}
+
+TEST(EditBoard, ValidityOfEditedPositions) {
+  struct Case {
+    const char* square;
+    int piece;
+    int side;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"d4", PAWN, WHITE, true},         {"d8", PAWN, WHITE, false},   // pawn on the last rank
+      {"d1", -PAWN, BLACK, false},       {"e2", -KING, WHITE, false},  // a second black king, kings touching
+      {"a5", KING, WHITE, false},        {"e5", -ROOK, WHITE, true},   // two white kings; White to move in check
+      {"e5", -ROOK, BLACK, false},       {"b5", BISHOP, WHITE, false},  // the side not to move in check
+      {"b5", BISHOP, BLACK, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.square) + " " + std::to_string(c.piece) + " side " + std::to_string(c.side));
+    EditBoard editor(c.side);
+    editor.SetPiece(SquareOf(c.square), c.piece);
+    EXPECT_EQ(editor.IsValid(), c.valid);
+    if (c.valid)
+      EXPECT_EQ(editor.GetBoard().squares[SquareOf(c.square)], c.piece);
+    else
+      EXPECT_THROW(editor.GetBoard(), EditBoard::invalid_position);
+  }
 }
 
 TEST(EditBoard, SetFromInconsistentBoardIsInvalid) {

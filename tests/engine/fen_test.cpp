@@ -220,4 +220,33 @@ TEST(FenReading, FromStreams) {
   EXPECT_EQ(game.ToFen(), "4k3/8/8/8/8/8/8/4K2R w K - 3 9");
 }
 
+// The caller's own mask comes back even when putting it back on a failed
+// stream raises the stream's exception; only io_error leaves the reader.
+TEST(FenReading, CallerMasksOnFailedStreams) {
+  UserBoard game;
+  const auto fail_eof = std::ios::failbit | std::ios::eofbit;
+  std::istringstream five_words("4k3/8/8/8/8/8/8/4K2R w K - 3");
+  five_words.exceptions(fail_eof);
+  EXPECT_THROW(game.ReadFen(five_words), UserBoard::io_error);
+  EXPECT_EQ(five_words.exceptions(), fail_eof);
+
+  std::istringstream six_words("4k3/8/8/8/8/8/8/4K2R w K - 3 9");
+  six_words.exceptions(std::ios::eofbit);
+  EXPECT_NO_THROW(game.ReadFen(six_words));
+  EXPECT_EQ(game.ToFen(), "4k3/8/8/8/8/8/8/4K2R w K - 3 9");
+
+  std::istringstream already_failed("4k3/8/8/8/8/8/8/4K2R w K - 3 9");
+  already_failed.setstate(std::ios::failbit);
+  EXPECT_THROW(game.ReadFen(already_failed), UserBoard::io_error);
+  EXPECT_EQ(already_failed.exceptions(), std::ios::goodbit);
+
+  struct FullBuffer : std::streambuf {
+    int overflow(int) override { return traits_type::eof(); }
+  } full;
+  std::ostream out(&full);
+  out.exceptions(std::ios::badbit);
+  EXPECT_THROW(game.WriteFen(out), UserBoard::io_error);
+  EXPECT_EQ(out.exceptions(), std::ios::badbit);
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/attacks.h"
 #include "core/bitboard_tables.h"
 #include "core/board.h"
 #include "core/core_test_util.h"
@@ -206,6 +207,21 @@ TEST_F(EndgameDrivers, PawnEndingCapsOnlyTheEstimate) {
   ASSERT_EQ(type, POSITION_PAWN_ENDGAME);
   const int score = ev.ExactScore(board, type);
   EXPECT_LT(score, 0);  // the a-pawn runs
+}
+
+TEST_F(EndgameDrivers, PawnEndingRaceSeesThePassedPawnsOfThisPosition) {
+  // The race term reads the leading passed pawns that the passed-pawn term
+  // records, so it must run after it: a2 against the king on g8 runs with
+  // White to move (2 x 640) and is caught with Black to move (a draw); the
+  // king regions are the only other term that depends on the side to move.
+  const Board white = FromFen("6k1/8/8/8/8/8/P7/4K3 w - -");
+  const Board black = FromFen("6k1/8/8/8/8/8/P7/4K3 b - -");
+  const auto regions = [](const Board& board) {
+    Bitboard white_region = 0, black_region = 0;
+    FillKingRegions(board, board.pieces[WHITE].pawns, 0, white_region, black_region);
+    return ThreeTimesCountDifference(white_region, black_region);
+  };
+  EXPECT_EQ(Exact(white) + Exact(black), 2 * 640 + regions(white) - regions(black));
 }
 
 }  // namespace

@@ -116,4 +116,52 @@ TEST(EndgamePawnStructure, IsolatedPawnWithABlockerAheadIsFarBlocked) {
   EXPECT_EQ(ev.pawn_endgame_score, 0);
 }
 
+TEST(EndgamePawnStructure, PawnDefenders) {
+  struct Case {
+    const char* fen;
+    int score;
+  };
+  const Case cases[] = {
+      {"4k3/8/8/8/8/2P5/1P6/4K3 w - -", -4},  // b2 holds c3 and is weak itself
+      {"4k3/8/8/8/8/1P6/P7/4K3 w - -", 2},    // a rook-file defender is fine
+      {"4k3/8/8/8/8/1PP5/P7/4K3 w - -", 2},   // c3 has no defender, b3 is held by a2
+      {"4k3/p7/1p6/8/8/8/8/4K3 w - -", -2},   // Black's mirror
+  };
+  for (const Case& c : cases) {
+    Evaluator ev;
+    const Board board = FromFen(c.fen);
+    Prepare(ev, board);
+    ev.pawn_endgame_score = 0;
+    ev.ScorePawnDefenders(board);
+    EXPECT_EQ(ev.pawn_endgame_score, c.score) << c.fen;
+  }
+}
+
+TEST(EndgamePawnStructure, WingMajorityAgainstTheKing) {
+  struct Case {
+    int queenside;
+    int kingside;
+    const char* fen;
+    int score;
+  };
+  const Case cases[] = {
+      {MAJORITY_WHITE, MAJORITY_NONE, "6k1/8/8/8/8/8/8/1K6 w - -", 18},   // Black king away on g8
+      {MAJORITY_WHITE, MAJORITY_NONE, "1k6/8/8/8/8/8/8/6K1 w - -", 0},    // Black king in front
+      {MAJORITY_NONE, MAJORITY_BLACK, "6k1/8/8/8/8/8/8/1K6 w - -", -18},  // White king on the queenside
+      {MAJORITY_WHITE, MAJORITY_BLACK, "6k1/8/8/8/8/8/8/1K6 w - -", 0},
+  };
+  for (const Case& c : cases) {
+    Evaluator ev;
+    ev.Clear();
+    ev.wing_majority[0].side = c.queenside;
+    ev.wing_majority[1].side = c.kingside;
+    EXPECT_EQ(ev.WingMajorityKingTerm(FromFen(c.fen)), c.score) << c.fen;
+  }
+  // A four-against-three majority counts 14 even with the king in front.
+  Evaluator ev;
+  ev.Clear();
+  ev.wing_majority[0] = {MAJORITY_WHITE, 4, 3, 0};
+  EXPECT_EQ(ev.WingMajorityKingTerm(FromFen("1k6/8/8/8/8/8/8/6K1 w - -")), 14);
+}
+
 }  // namespace

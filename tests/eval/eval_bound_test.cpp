@@ -159,6 +159,35 @@ TEST_F(EvaluationTables, UnknownTypeIsClassifiedAgain) {
   }
 }
 
+// The lazy margins are exact: a bound 286 (opening) or 276 (middlegame)
+// away from an estimate of 0 answers lazily, one closer evaluates in full.
+TEST_F(EvaluationTables, LazyMarginsOfTheOpeningAndMiddlegame) {
+  struct Case {
+    const char* fen;
+    int type;
+    int margin;
+  };
+  const Case cases[] = {
+      {CORPUS[0], POSITION_OPENING, 286},
+      {"r2q1rk1/pp2bppp/2n1pn2/3p4/3P4/2NBPN2/PP3PPP/R2Q1RK1 b - - 0 10", POSITION_MIDDLEGAME, 276},
+  };
+  for (const Case& c : cases) {
+    const Board board = FromFen(c.fen);
+    ASSERT_EQ(TypeOf(board), c.type);
+    Evaluator ev;
+    ClearTables();
+    const int exact = ev.ExactScore(board, c.type);
+    ASSERT_LT(std::abs(exact), c.margin - 1);
+    for (int sign : {1, -1}) {
+      ClearTables();
+      const int far = sign * c.margin;
+      EXPECT_EQ(ev.Evaluate(board, far, c.type), sign > 0 ? far - 1 : far) << c.fen;
+      ClearTables();
+      EXPECT_EQ(ev.Evaluate(board, far - sign, c.type), exact) << c.fen;
+    }
+  }
+}
+
 TEST_F(EvaluationTables, LazyAnswerStoresNothing) {
   ClearTables();
   Evaluator ev;
@@ -192,7 +221,8 @@ TEST_F(EvaluationTables, BoundTestAgreesWithBisection) {
       ClearTables();
       const int answer = ev.Evaluate(board, bound, type);
       EXPECT_EQ(answer >= bound, exact >= bound) << "bound " << bound;
-      EXPECT_TRUE(answer == bound || answer == bound - 1 || answer == exact) << "bound " << bound << " answer " << answer;
+      EXPECT_TRUE(answer == bound || answer == bound - 1 || answer == exact)
+          << "bound " << bound << " answer " << answer;
       if (offset == 0 || offset == 1) {
         EXPECT_EQ(answer, exact) << "full evaluation at bound " << bound;
       }
@@ -221,7 +251,8 @@ TEST_F(EvaluationTables, CachesChangeNothing) {
     for (int pass = 0; pass < 2; ++pass) {
       for (size_t i = 0; i < boards.size(); ++i) {
         if (pass == 1) evaluation_hash_table.Clear();
-        EXPECT_EQ(ev.ExactScore(boards[i], TypeOf(boards[i])), cold[i]) << "position " << i << " pass " << pass;
+        EXPECT_EQ(ev.ExactScore(boards[i], TypeOf(boards[i])), cold[i])
+            << "position " << i << " pass " << pass;
       }
     }
   }
@@ -294,6 +325,22 @@ TEST_F(EvaluationTables, ColourFlipKeepsTheScore) {
     const int score = ev.ExactScore(board, TypeOf(board));
     ClearTables();
     EXPECT_EQ(ev.ExactScore(flipped, TypeOf(flipped)), score) << BoardToFen(board);
+  }
+}
+
+// The draw score is the one stated asymmetry: it is kept from White's view,
+// so the flipped position needs it negated.
+TEST_F(EvaluationTables, ColourFlipWithNegatedDrawScore) {
+  for (const char* fen : CORPUS) {
+    const Board board = FromFen(fen);
+    const Board flipped = Flipped(board);
+    Evaluator white_view, black_view;
+    white_view.settings->draw_score = 40;
+    black_view.settings->draw_score = -40;
+    ClearTables();
+    const int score = white_view.ExactScore(board, TypeOf(board));
+    ClearTables();
+    EXPECT_EQ(black_view.ExactScore(flipped, TypeOf(flipped)), score) << fen;
   }
 }
 

@@ -74,9 +74,9 @@ TEST(Personality, ParsesNamesNumbersAndOneCapitalisingRetry) {
     int value;
   };
   const Case cases[] = {
-      {"teskovar", true, 2}, {"Teskovar", true, 2},  {"TESKOVAR", false, 0}, {"tESKOVAR", false, 0},
-      {"default", true, 0},  {"Default", true, 0},   {"-7", true, -7},       {"5000", true, 5000},
-      {"1.5", false, 0},     {"x", false, 0},        {"", false, 0},         {"zeb", true, 1000},
+      {"teskovar", true, 2},       {"Teskovar", true, 2}, {"TESKOVAR", false, 0}, {"tESKOVAR", false, 0},
+      {"default", true, 0},        {"Default", true, 0},  {"-7", true, -7},       {"5000", true, 5000},
+      {"1.5", false, 0},           {"x", false, 0},       {"", false, 0},         {"zeb", true, 1000},
       {"Silvarande", true, -1000},
   };
   for (const Case& c : cases) {
@@ -93,8 +93,8 @@ TEST(Personality, ParsesNamesNumbersAndOneCapitalisingRetry) {
 }
 
 TEST(Personality, NamesAndValuesAgreeBothWays) {
-  const char* const names[] = {"Silvarande", "Dornel",  "Hollumar", "Ulbrecht", "Jaskol",   "Ombrecht",
-                               "Pelgrau",    "Osmir",   "Orvex",    "Teskovar", "Wendrik",  "Zarnow",
+  const char* const names[] = {"Silvarande", "Dornel",  "Hollumar", "Ulbrecht", "Jaskol",  "Ombrecht",
+                               "Pelgrau",    "Osmir",   "Orvex",    "Teskovar", "Wendrik", "Zarnow",
                                "Ruvenko",    "Vorelin", "Feyland",  "Brakmund", "Zeb"};
   for (const char* name : names) {
     int value = 0;
@@ -105,12 +105,23 @@ TEST(Personality, NamesAndValuesAgreeBothWays) {
     int from, to;
     const char* name;
   };
-  const Range ranges[] = {{-100000, -16, "Silvarande"}, {-15, -13, "Dornel"}, {-12, -11, "Hollumar"},
-                          {-10, -9, "Ulbrecht"},        {-8, -7, "Jaskol"},   {-6, -5, "Ombrecht"},
-                          {-4, -3, "Pelgrau"},          {-2, -1, "Osmir"},    {0, 0, "Orvex"},
-                          {1, 2, "Teskovar"},           {3, 4, "Wendrik"},    {5, 6, "Zarnow"},
-                          {7, 8, "Ruvenko"},            {9, 11, "Vorelin"},   {12, 13, "Feyland"},
-                          {14, 15, "Brakmund"},         {16, 100000, "Zeb"}};
+  const Range ranges[] = {{-100000, -16, "Silvarande"},
+                          {-15, -13, "Dornel"},
+                          {-12, -11, "Hollumar"},
+                          {-10, -9, "Ulbrecht"},
+                          {-8, -7, "Jaskol"},
+                          {-6, -5, "Ombrecht"},
+                          {-4, -3, "Pelgrau"},
+                          {-2, -1, "Osmir"},
+                          {0, 0, "Orvex"},
+                          {1, 2, "Teskovar"},
+                          {3, 4, "Wendrik"},
+                          {5, 6, "Zarnow"},
+                          {7, 8, "Ruvenko"},
+                          {9, 11, "Vorelin"},
+                          {12, 13, "Feyland"},
+                          {14, 15, "Brakmund"},
+                          {16, 100000, "Zeb"}};
   for (const Range& r : ranges) {
     EXPECT_EQ(PersonalityName(r.from), r.name) << r.from;
     EXPECT_EQ(PersonalityName(r.to), r.name) << r.to;
@@ -223,16 +234,16 @@ TEST(MaterialImbalance, PairsByUnitsAndPawns) {
   };
   const Case cases[] = {
       {"4k3/4p3/8/8/8/8/4P3/3QK3 w - - 0 1", MakeScorePair(400, 180)},
-      {"2n1k3/4p3/8/8/8/8/4P3/r2QK3 w - - 0 1", 0},                           // queen against rook and knight
-      {"4k3/4p3/8/8/8/8/4P3/3RKn2 w - - 0 1", 0},                             // the exchange
-      {"1nb1kb2/4p3/8/8/8/8/4P3/3QK3 w - - 0 1", MakeScorePair(-50, -100)},   // queen against three minors
-      {"4k3/4p3/8/8/8/8/8/3NK3 w - - 0 1", MakeScorePair(-120, -120)},        // extra knight, no pawn
-      {"4k3/4p3/8/8/8/8/4P3/3NK3 w - - 0 1", MakeScorePair(160, 160)},        // extra knight with a pawn
-      {"3nk3/8/8/8/8/8/4P3/4K3 w - - 0 1", MakeScorePair(120, 120)},          // Black's knight, no black pawn
-      {"3rk3/4p3/8/8/8/8/4P3/2BNK3 w - - 0 1", MakeScorePair(130, 180)},      // two minors against a rook
-      {"r3k3/4p3/8/8/8/8/4P3/2BNKNB1 w - - 0 1", MakeScorePair(400, 180)},    // lead of 7 units
-      {"3rk3/4p3/8/8/8/8/4P3/3QK3 w - - 0 1", MakeScorePair(400, 180)},       // queen against rook (e = 5)
-      {"2rrk3/4p3/8/8/8/8/4P3/1NB1KB2 w - - 0 1", MakeScorePair(50, 100)},    // three minors against two rooks
+      {"2n1k3/4p3/8/8/8/8/4P3/r2QK3 w - - 0 1", 0},                          // queen against rook and knight
+      {"4k3/4p3/8/8/8/8/4P3/3RKn2 w - - 0 1", 0},                            // the exchange
+      {"1nb1kb2/4p3/8/8/8/8/4P3/3QK3 w - - 0 1", MakeScorePair(-50, -100)},  // queen against three minors
+      {"4k3/4p3/8/8/8/8/8/3NK3 w - - 0 1", MakeScorePair(-120, -120)},       // extra knight, no pawn
+      {"4k3/4p3/8/8/8/8/4P3/3NK3 w - - 0 1", MakeScorePair(160, 160)},       // extra knight with a pawn
+      {"3nk3/8/8/8/8/8/4P3/4K3 w - - 0 1", MakeScorePair(120, 120)},         // Black's knight, no black pawn
+      {"3rk3/4p3/8/8/8/8/4P3/2BNK3 w - - 0 1", MakeScorePair(130, 180)},     // two minors against a rook
+      {"r3k3/4p3/8/8/8/8/4P3/2BNKNB1 w - - 0 1", MakeScorePair(400, 180)},   // lead of 7 units
+      {"3rk3/4p3/8/8/8/8/4P3/3QK3 w - - 0 1", MakeScorePair(400, 180)},      // queen against rook (e = 5)
+      {"2rrk3/4p3/8/8/8/8/4P3/1NB1KB2 w - - 0 1", MakeScorePair(50, 100)},   // three minors against two rooks
   };
   for (const Case& c : cases) {
     const Board board = FromFen(c.fen);
@@ -384,6 +395,37 @@ TEST(KingSafety, AttackedCastlingPathLeavesTheOtherCastling) {
   EXPECT_EQ(attacked.wings[0].wing[2].defence, -6);
 }
 
+// With both castlings open, the one whose shelter averages higher counts
+// (g1 on a tie) together with its own path, and its king record stays.
+TEST(KingSafety, BothCastlingsTakeTheBetterShelter) {
+  bool took_short = false, took_long = false;
+  for (const char* placement :
+       {"r3k2r/ppp2ppp/8/8/8/8/PPP5/R3K2R", "r3k2r/ppp2ppp/8/8/8/8/5PPP/R3K2R",
+        "r3k2r/ppp2ppp/8/8/8/8/PPP2PPP/R3K2R", "r3k2r/ppp2ppp/8/8/8/8/P1P2PPP/RN2K2R"}) {
+    SCOPED_TRACE(placement);
+    const Board both = FromFen(std::string(placement) + " w KQkq - 0 1");
+    const Board short_only = FromFen(std::string(placement) + " w Kkq - 0 1");
+    const Board long_only = FromFen(std::string(placement) + " w Qkq - 0 1");
+    Evaluator probe;
+    probe.Clear();
+    const ScorePair a = probe.KingShelter(0, both, 1);
+    const ScorePair g = probe.KingShelter(0, both, 6);
+    const bool take_short =
+        (PositionalHalf(g) + AttackingHalf(g)) / 2 >= (PositionalHalf(a) + AttackingHalf(a)) / 2;
+    (take_short ? took_short : took_long) = true;
+
+    Evaluator ev_both, ev_one;
+    ev_both.Clear();
+    ev_one.Clear();
+    ev_both.openness = ev_one.openness = 8;
+    const ScorePair with_both = ev_both.EvaluateKingSafety(both);
+    EXPECT_EQ(with_both, ev_one.EvaluateKingSafety(take_short ? short_only : long_only));
+    EXPECT_EQ(ev_both.king[0].pressure, ev_one.king[0].pressure);
+    EXPECT_EQ(ev_both.king[0].cover, ev_one.king[0].cover);
+  }
+  EXPECT_TRUE(took_short && took_long);
+}
+
 // Short castling to g1 behind f2, g2, h2 (shelter (87, 124)):
 // White's value is base - pending + shelter + the empty-path gain = (6, -43),
 // Black's the same mirrored. Without a Black queen White's value is scaled
@@ -400,6 +442,16 @@ TEST(KingSafety, QueenlessScalingAndPressureOnNegativeAttack) {
   EXPECT_EQ(ev.EvaluateKingSafety(board), MakeScorePair(2 - 6, -3 - -8));
   EXPECT_EQ(ev.king[0].pressure, -6 + (-4) / 4);  // Black's pending castling took 4 off its centre attack
   EXPECT_DOUBLE_EQ(ev.king[0].pressure_curve, 0.0);
+
+  // Black pressing on the king side: White's pressure curve reaches 1.0 and
+  // its negative attacking half is multiplied by 1.2 instead (-15 to -18).
+  Evaluator pressed;
+  pressed.Clear();
+  pressed.openness = 8;
+  pressed.phase = 0.2;
+  pressed.wings[1].wing[1].attack = 40;
+  EXPECT_EQ(pressed.EvaluateKingSafety(board), MakeScorePair(2 - 6, -18 - -8));
+  EXPECT_DOUBLE_EQ(pressed.king[0].pressure_curve, 1.0);
 }
 
 TEST(PawnLead, OnePawnUpUnderPressure) {
@@ -408,10 +460,10 @@ TEST(PawnLead, OnePawnUpUnderPressure) {
     ScorePair pair;
   };
   const Case cases[] = {
-      {5, 4, 10, -3, MakeScorePair(20, 12)},  {5, 4, 5, 40, MakeScorePair(4, -10)},
-      {5, 4, 20, 31, MakeScorePair(13, -4)},  {5, 4, 20, 30, MakeScorePair(16, 0)},
+      {5, 4, 10, -3, MakeScorePair(20, 12)},   {5, 4, 5, 40, MakeScorePair(4, -10)},
+      {5, 4, 20, 31, MakeScorePair(13, -4)},   {5, 4, 20, 30, MakeScorePair(16, 0)},
       {4, 5, -1, 10, MakeScorePair(-20, -12)}, {4, 5, 40, 5, MakeScorePair(-4, 10)},
-      {4, 5, 31, 20, MakeScorePair(-13, 4)},  {3, 5, 31, 20, 0},
+      {4, 5, 31, 20, MakeScorePair(-13, 4)},   {3, 5, 31, 20, 0},
   };
   const Board board = FromFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
   for (const Case& c : cases) {

@@ -130,4 +130,27 @@ TEST(TermsBishops, PairAndColourOfEnemyPawns) {
   EXPECT_EQ(light.phase_scaled_score, 0);
 }
 
+TEST(TermsBishops, BishopsBehindOwnMen) {
+  struct Case {
+    const char* fen;
+    int positional;
+    int attacking;
+    int centre_attack;
+  };
+  const Case cases[] = {
+      // c1 behind an e3 pawn: table (-8, -4), mobility b2 d2 (-10, -30), (6, 20).
+      {"4k3/8/8/8/8/4P3/8/2B1K3 w - - 0 1", -8 - 10 - 6, -4 - 30 - 20, -5},
+      // c1 behind a knight on d2 (which still counts for mobility): (8, 18).
+      {"4k3/8/8/8/8/8/3N4/2B1K3 w - - 0 1", -8 - 10 - 8, -4 - 30 - 18, -3},
+      // e3 in front of its own d4 pawn: table (16, 24), mobility f4 g5 d2 f2
+      // e3 (m 5, two ring squares) (-2, -4), (3, 6).
+      {"4k3/8/8/8/3P4/4B3/8/4K3 w - - 0 1", 16 - 2 - 3, 24 - 4 - 6, -2},
+  };
+  for (const Case& c : cases) {
+    const BishopRun run = Bishops(c.fen);
+    EXPECT_EQ(Halves(run.pair), std::make_pair(c.positional, c.attacking)) << c.fen;
+    EXPECT_EQ(run.wings.wing[WING_CENTRE].attack, c.centre_attack) << c.fen;
+  }
+}
+
 }  // namespace

@@ -54,6 +54,18 @@ TEST(TermsKingShelter, ShelterVariants) {
       {"4k3/3ppp2/8/8/8/8/3PPP2/4K3 w - - 0 1", 4, -55 + 60 + 6 + 15, -80 + 84 + 12 + 26, 14},
       // King on rank 3 skips everything else.
       {"4k3/5ppp/8/8/8/6K1/5PPP/8 w - - 0 1", 22, -120, -200, 0},
+      // Corner king h1 with g3 and h2: one gap and an open long diagonal (-4, -6).
+      {"4k3/6pp/8/8/8/6P1/7P/7K w - - 0 1", 7, 6 + 13 + 20 + 6 - 4, 2 + 22 + 28 + 12 - 6, -6},
+      // g1 behind f3 g2 h2: one gap, the g1-a7 diagonal open (-2, -3).
+      {"4k3/5ppp/8/8/8/5P2/6PP/6K1 w - - 0 1", G1, 6 + 40 + 13 + 6 - 2, 2 + 56 + 22 + 12 - 3, -4},
+      // f3 g3 h3: three near gaps (-20, -25).
+      {"4k3/5ppp/8/8/8/5PPP/8/6K1 w - - 0 1", G1, 6 + 39 + 6 - 20, 2 + 66 + 12 - 25, -16},
+      // f3 g2 h3: two gaps with the g-pawn home (-5, -8).
+      {"4k3/5ppp/8/8/8/5P1P/6P1/6K1 w - - 0 1", G1, 6 + 20 + 26 + 6 - 5, 2 + 28 + 44 + 12 - 8, -7},
+      // No g-pawn beside doubled isolated h-pawns: open file, weak neighbour
+      // and the knight-file gap, cover - 30.
+      {"4k3/5ppp/8/8/8/7P/5P1P/6K1 w - - 0 1", G1, 6 + 40 + 13 - 12 - 18 + 6 - 20,
+       2 + 56 + 22 - 14 - 25 + 12 - 30, -30},
   };
   for (const Case& c : cases) {
     Evaluator ev;

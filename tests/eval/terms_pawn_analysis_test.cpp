@@ -148,7 +148,8 @@ TEST(TermsPawnAnalysis, PawnHashRestoreMatchesFreshAnalysis) {
 
     Evaluator restored;
     restored.Clear();
-    ASSERT_TRUE(entry.Restore(board.State().pawn_key, 1, restored, board.pieces[0].pawns, board.pieces[1].pawns));
+    ASSERT_TRUE(
+        entry.Restore(board.State().pawn_key, 1, restored, board.pieces[0].pawns, board.pieces[1].pawns));
     restored.MarkBishopPairs(board);
     restored.FindPawnlessFiles(board);
     restored.InitKingZones(board);

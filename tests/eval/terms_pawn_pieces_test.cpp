@@ -83,7 +83,8 @@ TEST(TermsPawnPieces, IsolatedQueenPawn) {
   };
   for (const Case& c : cases) {
     PieceRun run(c.fen);
-    EXPECT_EQ(Halves(run.ev.ScoreIsolatedQueenPawn(run.board)), std::make_pair(c.positional, c.attacking)) << c.fen;
+    EXPECT_EQ(Halves(run.ev.ScoreIsolatedQueenPawn(run.board)), std::make_pair(c.positional, c.attacking))
+        << c.fen;
   }
 }
 

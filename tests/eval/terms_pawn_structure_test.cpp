@@ -12,17 +12,12 @@ namespace {
 
 constexpr int D4 = 27;
 
-Evaluator* Prepared(Evaluator& ev, const Board& board) {
-  Prepare(ev, board);
-  return &ev;
-}
-
 TEST(TermsPawnStructure, IsolatedQueenPawnRestrainedFromC6AndE6) {
   // d4 alone against c6 and e6: open isolated (18, 6), the isolated d-pawn
   // bonus (-8, 12) and its restraint (2, 3).
   Evaluator ev;
   const Board board = MakeBoard("4k3/8/2p1p3/8/3P4/8/8/4K3 w - - 0 1");
-  Prepared(ev, board);
+  Prepare(ev, board);
   ev.ScoreIsolatedPawn(0, board, D4, ev.DistanceToFileBlocker(0, board, D4));
   EXPECT_EQ(Halves(ev.pawn_score), std::make_pair(-28, 3));
   EXPECT_EQ(ev.pawn_wing_pressure[0][WING_CENTRE].attack, 5);
@@ -32,7 +27,7 @@ TEST(TermsPawnStructure, IsolatedQueenPawnRestrainedFromC6AndE6) {
   // Only c6: the attack rises by 6.
   Evaluator c6_only;
   const Board board2 = MakeBoard("4k3/8/2p5/8/3P4/8/8/4K3 w - - 0 1");
-  Prepared(c6_only, board2);
+  Prepare(c6_only, board2);
   c6_only.ScoreIsolatedPawn(0, board2, D4, 0);
   EXPECT_EQ(c6_only.pawn_wing_pressure[0][WING_CENTRE].attack, 6);
 }
@@ -40,7 +35,7 @@ TEST(TermsPawnStructure, IsolatedQueenPawnRestrainedFromC6AndE6) {
 TEST(TermsPawnStructure, BlockerDistance) {
   Evaluator ev;
   const Board board = MakeBoard("4k3/8/4p3/8/8/8/4P3/4K3 w - - 0 1");
-  Prepared(ev, board);
+  Prepare(ev, board);
   EXPECT_EQ(ev.DistanceToFileBlocker(0, board, 12), 4);  // e2 to e6
   EXPECT_EQ(ev.DistanceToFileBlocker(1, board, 44), 4);  // e6 to e2
   EXPECT_EQ(ev.DistanceToFileBlocker(0, board, 11), 0);  // nothing on the d-file
@@ -63,7 +58,7 @@ TEST(TermsPawnStructure, DoubledAndTripledFiles) {
   for (const Case& c : cases) {
     Evaluator ev;
     const Board board = MakeBoard(c.fen);
-    Prepared(ev, board);
+    Prepare(ev, board);
     uint8_t distance[64] = {};
     for (int i = 0; i < ev.pawns[0].pawn_count; ++i) {
       const int s = ev.pawns[0].pawn_squares[i];
@@ -105,7 +100,7 @@ TEST(TermsPawnStructure, ConnectedPassedPairValue) {
 TEST(TermsPawnStructure, UnmovedCentrePawns) {
   Evaluator ev;
   const Board board = MakeBoard("4k3/8/8/8/8/8/3PP3/4K3 w - - 0 1");
-  Prepared(ev, board);
+  Prepare(ev, board);
   ev.ScoreCentreFormations(board);
   // (8, 20) + (0, 0) + (7, 14) lost; attack 6 + 4 + 5, defence 4 + 2 + 4.
   EXPECT_EQ(Halves(ev.pawn_score), std::make_pair(-15, -34));
@@ -132,7 +127,7 @@ TEST(TermsPawnStructure, CentreFormations) {
   for (const Case& c : cases) {
     Evaluator ev;
     const Board board = MakeBoard(c.fen);
-    Prepared(ev, board);
+    Prepare(ev, board);
     ev.ScoreCentreFormations(board);
     EXPECT_EQ(Halves(ev.pawn_score), std::make_pair(c.positional, c.attacking)) << c.fen;
   }
@@ -142,7 +137,7 @@ TEST(TermsPawnStructure, CentreSquares) {
   // d4 attacked by the c3 pawn and never attackable by Black: safe (4, 12).
   Evaluator ev;
   const Board board = MakeBoard("4k3/8/8/8/8/2P5/8/4K3 w - - 0 1");
-  Prepared(ev, board);
+  Prepare(ev, board);
   ev.ScoreCentreSquare(board, D4);
   EXPECT_EQ(Halves(ev.pawn_score), std::make_pair(4, 12));
   EXPECT_EQ(ev.pawn_wing_pressure[0][WING_CENTRE].attack, 6);
@@ -151,7 +146,7 @@ TEST(TermsPawnStructure, CentreSquares) {
   // but reachable only by White (d3 advancing to d4): potential (2, 1).
   Evaluator both;
   const Board board2 = MakeBoard("4k3/8/8/5p2/8/3P4/8/4K3 w - - 0 1");
-  Prepared(both, board2);
+  Prepare(both, board2);
   both.ScoreCentreSquare(board2, 28);  // e4
   EXPECT_EQ(both.pawn_score, 0u);
   both.ScoreCentreSquare(board2, 36);  // e5
@@ -186,6 +181,81 @@ TEST(TermsPawnStructure, WholeScoreOfPassedPawns) {
   black.ScorePawnStructure(mirrored, PAWN_SQUARE_MIDDLEGAME_FIRST, PAWN_SQUARE_MIDDLEGAME_SECOND);
   EXPECT_EQ(Halves(black.pawn_score), std::make_pair(-(84 - 13), -(101 - 17)));
   EXPECT_EQ(black.pawn_wing_pressure[1][WING_QUEEN_SIDE].defence, -4);
+}
+
+TEST(TermsPawnStructure, BackwardPawns) {
+  // e2, backward through its step square, nothing ahead on the file.
+  Evaluator low;
+  const Board board = MakeBoard("4k3/8/8/3p1p2/8/8/4P3/4K3 w - - 0 1");
+  Prepare(low, board);
+  low.ScoreBackwardPawn(0, 12, 0);
+  EXPECT_EQ(Halves(low.pawn_score), std::make_pair(-15, -12));
+  EXPECT_EQ(low.pawn_wing_pressure[0][WING_CENTRE].attack, -3);
+  EXPECT_EQ(low.pawn_wing_pressure[0][WING_CENTRE].defence, -8);
+
+  // The c3 d3 duo is backward only with its duo: (10, 5) each, defence - 3
+  // each and no attack loss.
+  Evaluator duo;
+  const Board board2 = MakeBoard("4k3/8/8/1pppp3/8/2PP4/8/4K3 w - - 0 1");
+  Prepare(duo, board2);
+  duo.ScoreBackwardPawn(0, 18, 0);
+  duo.ScoreBackwardPawn(0, 19, 0);
+  EXPECT_EQ(Halves(duo.pawn_score), std::make_pair(-20, -10));
+  EXPECT_EQ(duo.pawn_wing_pressure[0][WING_CENTRE].attack, 0);
+  EXPECT_EQ(duo.pawn_wing_pressure[0][WING_CENTRE].defence, -6);
+}
+
+TEST(TermsPawnStructure, ChainBases) {
+  struct Case {
+    const char* fen;
+    int positional;
+    int attacking;
+    int queen_side_defence;
+    int centre_defence;
+  };
+  const Case cases[] = {
+      // d4 rests on a loose c3: (8, 2) lost.
+      {"4k3/8/8/8/3P4/2P5/8/4K3 w - - 0 1", -8, -2, 0, -2},
+      // b2 supports c3, which is then a supported base (3, 0); b2 itself is loose.
+      {"4k3/8/8/8/3P4/2P5/1P6/4K3 w - - 0 1", 3 - 8, -2, -2, 1},
+      // A base on the a-file counts as supported.
+      {"4k3/8/8/8/1P6/P7/8/4K3 w - - 0 1", 3, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    Evaluator ev;
+    const Board board = MakeBoard(c.fen);
+    Prepare(ev, board);
+    ev.ScorePawnChains(board);
+    EXPECT_EQ(Halves(ev.pawn_score), std::make_pair(c.positional, c.attacking)) << c.fen;
+    EXPECT_EQ(ev.pawn_wing_pressure[0][WING_QUEEN_SIDE].defence, c.queen_side_defence) << c.fen;
+    EXPECT_EQ(ev.pawn_wing_pressure[0][WING_CENTRE].defence, c.centre_defence) << c.fen;
+  }
+}
+
+TEST(TermsPawnStructure, WingMajorityPawns) {
+  // a3 b4 against a7: the bonus (18, 10), then a3 (0, 2) and b4 (0, 6),
+  // both free to advance: attack + 2 + 1 + 2.
+  {
+    Evaluator ev;
+    const Board board = MakeBoard("4k3/p7/8/8/1P6/P7/8/4K3 w - - 0 1");
+    Prepare(ev, board);
+    ASSERT_EQ(ev.wing_majority[0].side, MAJORITY_WHITE);
+    ev.ScoreWingMajorities(board);
+    EXPECT_EQ(Halves(ev.pawn_score), std::make_pair(18, 18));
+    EXPECT_EQ(ev.pawn_wing_pressure[0][WING_QUEEN_SIDE].attack, 5);
+  }
+  // a3 b4 c3 against a7 b5: every majority pawn is stuck (b4 rammed, a3
+  // and c3 backward): (2, 7), attack - 4 and Black's defence + 3 each.
+  {
+    Evaluator ev;
+    const Board board = MakeBoard("4k3/p7/8/1p6/1P6/P1P5/8/4K3 w - - 0 1");
+    Prepare(ev, board);
+    ASSERT_EQ(ev.wing_majority[0].side, MAJORITY_WHITE);
+    ev.ScoreWingMajorities(board);
+    EXPECT_EQ(Halves(ev.pawn_score), std::make_pair(18 - 6, 10 + 2 + 6 + 2 - 21));
+    EXPECT_EQ(ev.pawn_wing_pressure[0][WING_QUEEN_SIDE].attack, 2 - 12);
+    EXPECT_EQ(ev.pawn_wing_pressure[1][WING_QUEEN_SIDE].defence, 9);
+  }
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ HeavyRun Queens(const std::string& fen, bool middlegame, int side = 0) {
   const Board board = MakeBoard(fen);
   Prepare(ev, board);
   terms_test::FreezeAttacksBeforeQueens(ev);
-  const ScorePair pair = middlegame ? ev.EvaluateQueensMiddlegame(side, board) : ev.EvaluateQueensOpening(side, board);
+  const ScorePair pair =
+      middlegame ? ev.EvaluateQueensMiddlegame(side, board) : ev.EvaluateQueensOpening(side, board);
   return {pair, ev.wings[side], ev.wings[1 - side], ev.phase_scaled_score};
 }
 
@@ -87,7 +88,8 @@ TEST(TermsRooks, OpenFilesContestedAndUncontested) {
     const HeavyRun run = Rooks(c.fen);
     const int pawns = 2;
     const int base = (5 - pawns / 2) * 12;
-    EXPECT_EQ(Halves(run.pair), std::make_pair(4 + base + 15 + c.positional, 10 + base - 15 + c.attacking)) << c.fen;
+    EXPECT_EQ(Halves(run.pair), std::make_pair(4 + base + 15 + c.positional, 10 + base - 15 + c.attacking))
+        << c.fen;
   }
 
   // The only open file: two rooks doubled on it with no Black rook both
@@ -177,6 +179,49 @@ TEST(TermsQueens, PinnedOwnPieceCostsThirty) {
   const HeavyRun free = Queens("4k2r/8/8/8/3N4/8/8/3QK3 w - - 0 1", false);
   EXPECT_EQ(PositionalHalf(free.pair) - PositionalHalf(pinned.pair), 30);
   EXPECT_EQ(AttackingHalf(free.pair) - AttackingHalf(pinned.pair), 30);
+}
+
+TEST(TermsRooks, FileKindsSeventhAndPairs) {
+  struct Case {
+    const char* fen;
+    int positional;
+    int attacking;
+  };
+  const Case cases[] = {
+      // e4 rook in front of its only pawn (e2), king d8 beside its file:
+      // mobility over 6 squares (3, 8), base (75, 45), (12, 33).
+      {"3k4/8/8/8/4R3/8/4P3/4K3 w - - 0 1", 3 + 75 + 12, 8 + 45 + 33},
+      // Half-open e-file against e6: mobility (2, 6), (12, 18), (12, 33).
+      {"3k4/8/4p3/8/4R3/8/8/4K3 w - - 0 1", 2 + 75 + 12 + 12, 6 + 45 + 18 + 33},
+      // a7 against the king on the eighth: open file (7, 15), seventh (28, 50).
+      {"4k3/R7/8/8/8/8/8/4K3 w - - 0 1", 4 + 75 + 7 + 28, 10 + 45 + 15 + 50},
+      // a1 and b1 side by side: a1 connected (8, 12) and side by side (2, 4).
+      {"4k3/8/8/8/8/8/8/RR2K3 w - - 0 1", 2 * (4 + 75 + 7) + 8 + 2, 2 * (10 + 45 + 15) + 12 + 4},
+  };
+  for (const Case& c : cases) {
+    const HeavyRun run = Rooks(c.fen);
+    EXPECT_EQ(Halves(run.pair), std::make_pair(c.positional, c.attacking)) << c.fen;
+  }
+  const HeavyRun own_pawn_behind = Rooks("3k4/8/8/8/4R3/8/4P3/4K3 w - - 0 1");
+  EXPECT_EQ(own_pawn_behind.own.wing[WING_CENTRE].attack, 6 + 11);
+  EXPECT_EQ(own_pawn_behind.own.wing[WING_CENTRE].defence, -6);
+}
+
+TEST(TermsQueens, SeventhRankAndDistanceFromOwnKing) {
+  // a7 queen against the e8 king in the opening: table (-10, -12), early
+  // sortie (5, 2), seventh (10, 18) and + 6 on the king's wing.
+  const HeavyRun seventh = Queens("4k3/Q7/8/8/8/8/8/4K3 w - - 0 1", false);
+  EXPECT_EQ(Halves(seventh.pair), std::make_pair(-10 - 5 + 10, -12 - 2 + 18));
+  EXPECT_EQ(seventh.own.wing[WING_CENTRE].attack, 6 + 6);
+  EXPECT_EQ(seventh.own.wing[WING_QUEEN_SIDE].attack, 10);
+
+  // Middlegame h7 queen, far from its uncastled king on e1 and out of touch
+  // with it: (8, 20) and - 16 on the king's wing; a castling right spares it.
+  const HeavyRun far = Queens("k7/7Q/8/8/8/8/3PPP2/3NKB1R w - - 0 1", true);
+  const HeavyRun castling = Queens("k7/7Q/8/8/8/8/3PPP2/3NKB1R w K - 0 1", true);
+  EXPECT_EQ(PositionalHalf(castling.pair) - PositionalHalf(far.pair), 8);
+  EXPECT_EQ(AttackingHalf(castling.pair) - AttackingHalf(far.pair), 20);
+  EXPECT_EQ(castling.own.wing[WING_CENTRE].defence - far.own.wing[WING_CENTRE].defence, 16);
 }
 
 }  // namespace

@@ -71,7 +71,8 @@ TermResults RunTerms(const Board& board, bool middlegame) {
   terms_test::FreezeAttacksBeforeQueens(ev);
   for (int c = 0; c < 2; ++c)
     if (board.pieces[c].queens)
-      r.own_pairs[c].push_back(middlegame ? ev.EvaluateQueensMiddlegame(c, board) : ev.EvaluateQueensOpening(c, board));
+      r.own_pairs[c].push_back(middlegame ? ev.EvaluateQueensMiddlegame(c, board)
+                                          : ev.EvaluateQueensOpening(c, board));
   r.white_minus_black.push_back(ev.EvaluateKnightMobility(board, list));
 
   for (int c = 0; c < 2; ++c) {
@@ -109,7 +110,8 @@ TEST(TermsSymmetry, ColourFlippedPositionsMirrorEveryTerm) {
       for (int c = 0; c < 2; ++c) {
         ASSERT_EQ(white.own_pairs[c].size(), black.own_pairs[1 - c].size()) << where;
         for (size_t i = 0; i < white.own_pairs[c].size(); ++i)
-          EXPECT_EQ(white.own_pairs[c][i], black.own_pairs[1 - c][i]) << where << " colour " << c << " term " << i;
+          EXPECT_EQ(white.own_pairs[c][i], black.own_pairs[1 - c][i])
+              << where << " colour " << c << " term " << i;
         for (int w = 0; w < 3; ++w) {
           ExpectSameAttackDefence(white.wings[c].wing[w], black.wings[1 - c].wing[w], where + " wings");
           ExpectSameAttackDefence(white.pawn_wing_pressure[c][w], black.pawn_wing_pressure[1 - c][w],
@@ -120,7 +122,8 @@ TEST(TermsSymmetry, ColourFlippedPositionsMirrorEveryTerm) {
       }
       ASSERT_EQ(white.white_minus_black.size(), black.white_minus_black.size());
       for (size_t i = 0; i < white.white_minus_black.size(); ++i)
-        EXPECT_EQ(white.white_minus_black[i], SubtractPairs(0, black.white_minus_black[i])) << where << " term " << i;
+        EXPECT_EQ(white.white_minus_black[i], SubtractPairs(0, black.white_minus_black[i]))
+            << where << " term " << i;
       EXPECT_EQ(white.phase_scaled_score, -black.phase_scaled_score) << where;
     }
   }

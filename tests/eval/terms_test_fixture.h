@@ -67,14 +67,17 @@ inline std::string MirrorFen(const std::string& fen) {
       continue;
     }
     ranks[r] += std::isalpha(static_cast<unsigned char>(c))
-                    ? static_cast<char>(std::islower(static_cast<unsigned char>(c)) ? std::toupper(c) : std::tolower(c))
+                    ? static_cast<char>(std::islower(static_cast<unsigned char>(c)) ? std::toupper(c)
+                                                                                    : std::tolower(c))
                     : c;
   }
   std::string mirrored;
   for (int i = 7; i >= 0; --i) mirrored += ranks[i] + (i ? "/" : "");
   std::string rights;
   for (char c : castling)
-    rights += c == '-' ? c : static_cast<char>(std::islower(static_cast<unsigned char>(c)) ? std::toupper(c) : std::tolower(c));
+    rights += c == '-' ? c
+                       : static_cast<char>(std::islower(static_cast<unsigned char>(c)) ? std::toupper(c)
+                                                                                       : std::tolower(c));
   std::sort(rights.begin(), rights.end(), [](char a, char b) {
     const std::string order = "KQkq-";
     return order.find(a) < order.find(b);

@@ -362,6 +362,11 @@ TEST_F(SettingsFileTest, WriteHonoursPermissions) {
   fs::create_directory(closed_dir);
   const fs::path inside = Write("closed/settings.txt", "old\n");
   ASSERT_EQ(::chmod(closed_dir.c_str(), 0555), 0);
+  // Reopened on every way out, so the fixture can remove it.
+  struct Reopen {
+    const fs::path& dir;
+    ~Reopen() { ::chmod(dir.c_str(), 0755); }
+  } reopen{closed_dir};
 
   // A write-protected file is refused, not replaced.
   try {
@@ -383,7 +388,6 @@ TEST_F(SettingsFileTest, WriteHonoursPermissions) {
   } catch (const Settings::IO_Exception& e) {
     EXPECT_EQ(e.What(), "could not open file: " + new_file.string());
   }
-  ::chmod(closed_dir.c_str(), 0755);
 }
 
 TEST_F(SettingsFileTest, DeviceIsWrittenInPlaceAndItsFailureReported) {

@@ -214,6 +214,7 @@ TEST(SettingsTable, ToTextReplacesWhatTheTextHeld) {
   settings.ToText(text);
   EXPECT_EQ(text.rfind("root_distance_multiplier=64\n", 0), 0u);
   EXPECT_EQ(text.find("left over"), std::string::npos);
+  EXPECT_EQ(settings.ToText(), text);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 173);
   EXPECT_EQ(text.find("generate_perpetual_checks_in_quiescence_min_distance"), std::string::npos);
 }

@@ -51,6 +51,23 @@ TEST(IsInputAvailable, PollsWithoutBlocking) {
   EXPECT_EQ(child.output, "01go01quit");
 }
 
+TEST(IsInputAvailable, SeesLinesAlreadyBufferedByTheCLibrary) {
+  // Console mode keeps the C library's buffer: a second line that arrived
+  // with the first sits there, and the descriptor poll alone would miss it
+  // for as long as the writer keeps the pipe open.
+  const ChildResult child = RunInChild([] {
+    int channel[2];
+    if (pipe(channel) != 0) return;
+    dup2(channel[0], 0);
+    [[maybe_unused]] const ssize_t written = write(channel[1], "analyze\nexit\n", 13);
+    std::cout << ReadInputLine() << IsInputAvailable();
+    std::cout << ReadInputLine() << IsInputAvailable();
+    close(channel[1]);
+  });
+  ASSERT_TRUE(child.Exited(0));
+  EXPECT_EQ(child.output, "analyze1exit0");
+}
+
 TEST(SetStdinRawMode, OnlyTheFirstCallActs) {
   TempDir dir;
   ASSERT_TRUE(dir.Ok());
@@ -68,6 +85,27 @@ TEST(SetStdinRawMode, OnlyTheFirstCallActs) {
   const std::size_t at = text.find(line);
   ASSERT_NE(at, std::string::npos) << text;
   EXPECT_EQ(text.find(line, at + 1), std::string::npos);
+}
+
+TEST(SetStdinRawMode, KeepsLinesTheCLibraryHadAlreadyBuffered) {
+  // An interface typically sends "xboard" and "protover 2" in one write; the
+  // first read pulls both into the C library's buffer before raw mode is set.
+  TempDir dir;
+  ASSERT_TRUE(dir.Ok());
+  const std::string log = dir.File("rescued.log");
+  const ChildResult child = RunInChild(
+      [&] {
+        output_log.OpenFile(log);
+        std::cout << '[' << ReadInputLine() << ']';
+        SetStdinRawMode();
+        std::cout << IsInputAvailable();
+        for (int i = 0; i < 4; ++i) std::cout << '[' << ReadInputLine() << ']';
+        output_log.CloseFile();
+      },
+      "xboard\nprotover 2\nnew\npartial");
+  ASSERT_TRUE(child.Exited(0));
+  EXPECT_EQ(child.output, "[xboard]1[protover 2][new][partial][quit]");
+  EXPECT_NE(ReadWholeFile(log).find("Orvex received input: protover 2\n"), std::string::npos);
 }
 
 TEST(ExecutableDirectory, FirstCallFixesTheDirectory) {
