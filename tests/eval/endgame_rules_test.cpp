@@ -9,6 +9,7 @@
 #include "core/core_test_util.h"
 #include "eval/endgame_internal.h"
 #include "eval/evaluator.h"
+#include "eval/position_type.h"
 
 namespace {
 
@@ -128,6 +129,14 @@ TEST(EndgameRules, BishopAndRookPawnAgainstKing) {
   // Pawns on two files always win.
   ASSERT_TRUE(ProbeBishopPawnsVersusKing(FromFen("7k/8/8/6PP/8/8/8/3K1B2 w - -"), score));
   EXPECT_EQ(score, 835 + 62 + 62);
+  // A bishop with no pawn on the board is not this ending (the mop-up or
+  // the mating-material cap decides it), whichever side has the bishop.
+  EXPECT_FALSE(ProbeBishopPawnsVersusKing(FromFen("7k/8/8/8/8/8/8/3K1B2 w - -"), score));
+  EXPECT_FALSE(ProbeBishopPawnsVersusKing(FromFen("3k1b2/8/8/8/8/8/8/K7 w - -"), score));
+  // Reached with a body chosen for the position before its last pawn fell,
+  // the lone bishop still cannot score as a win.
+  Evaluator ev;
+  EXPECT_LE(ev.ExactScore(FromFen("7k/8/8/8/8/8/8/3K1B2 w - -"), POSITION_LONE_BISHOP), 0);
 }
 
 TEST(EndgameRules, MatingMaterial) {
