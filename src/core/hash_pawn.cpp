@@ -176,8 +176,8 @@ uint64_t PAWN_HASH_TABLE::NumberOfFreeSlots() const {
   return hash_detail::CountFree(entries_, NumberOfSlots());
 }
 
-// The type, used as a square, picks a key column the pawn key never uses for
-// that square, so one pawn structure under several types spreads out.
+// The type, used as a square, picks a key to mix in, so one pawn structure
+// kept under several types lands on different entries.
 uint64_t PAWN_HASH_TABLE::IndexOf(uint64_t pawn_key, int position_type) const {
   return (pawn_key ^ bitboard_tables.piece_square_keys[position_type & 63][0]) & index_mask;
 }

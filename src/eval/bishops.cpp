@@ -12,28 +12,30 @@ using namespace eval_terms;
 
 namespace {
 
-using Table = std::array<int16_t, 64>;
-
-constexpr Table BISHOP_PST_POSITIONAL = FromPrintedRows<int16_t>({
-    -15, -4, -4, -4, -4, -4, -4, -15,  //
-    -2,  -2, -2, 0,  0,  -2, -2, -2,   //
-    4,   8,  10, 12, 12, 10, 8,  4,    //
-    4,   10, 10, 18, 18, 10, 10, 4,    //
-    8,   10, 16, 18, 18, 16, 10, 8,    //
-    6,   12, 15, 16, 16, 15, 12, 6,    //
-    3,   20, 10, 14, 14, 10, 20, 3,    //
-    -8,  -4, -8, -6, -6, -8, -4, -8,
-});
-constexpr Table BISHOP_PST_ATTACKING = FromPrintedRows<int16_t>({
-    -15, 0,  4,  6,  6,  4,  0,  -15,  //
-    4,   8,  10, 16, 16, 10, 8,  4,    //
-    8,   12, 16, 20, 20, 16, 12, 8,    //
-    12,  16, 20, 24, 24, 20, 16, 12,   //
-    12,  16, 26, 28, 28, 24, 16, 12,   //
-    12,  16, 20, 24, 24, 20, 16, 12,   //
-    6,   22, 12, 18, 18, 12, 22, 6,    //
-    -12, -2, -4, -2, -2, -4, -2, -12,
-});
+constexpr PairSquareTable BISHOP_PST = {
+    // positional half
+    FromPrintedRows<int16_t>({
+        -15, -4, -4, -4, -4, -4, -4, -15,  //
+        -2,  -2, -2, 0,  0,  -2, -2, -2,   //
+        4,   8,  10, 12, 12, 10, 8,  4,    //
+        4,   10, 10, 18, 18, 10, 10, 4,    //
+        8,   10, 16, 18, 18, 16, 10, 8,    //
+        6,   12, 15, 16, 16, 15, 12, 6,    //
+        3,   20, 10, 14, 14, 10, 20, 3,    //
+        -8,  -4, -8, -6, -6, -8, -4, -8,
+    }),
+    // attacking half
+    FromPrintedRows<int16_t>({
+        -15, 0,  4,  6,  6,  4,  0,  -15,  //
+        4,   8,  10, 16, 16, 10, 8,  4,    //
+        8,   12, 16, 20, 20, 16, 12, 8,    //
+        12,  16, 20, 24, 24, 20, 16, 12,   //
+        12,  16, 26, 28, 28, 24, 16, 12,   //
+        12,  16, 20, 24, 24, 20, 16, 12,   //
+        6,   22, 12, 18, 18, 12, 22, 6,    //
+        -12, -2, -4, -2, -2, -4, -2, -12,
+    }),
+};
 
 constexpr Bitboard BISHOP_INNER_SQUARES = 0x007E7E7E7E7E7E00ull;
 constexpr Bitboard CENTRE_SQUARES = 0x0000001818000000ull;
@@ -47,19 +49,19 @@ constexpr Bitboard H1A8_LONG_DIAGONAL = 0x0102040810204080ull;
 enum : int { A1 = 0, C1 = 2, D1 = 3, F1 = 5, H1 = 7, B2 = 9, D2 = 11, E2 = 12, G2 = 14 };
 enum : int { B3 = 17, D3 = 19, E3 = 20, G3 = 22, D4 = 27, E4 = 28, B6 = 41, G6 = 46, A7 = 48, H7 = 55 };
 
-struct Mobility {
-  int positional;
-  int attacking;
-};
+constexpr Bitboard FIANCHETTO_SQUARES[2] = {0x0000000000004281ull, 0x8142000000000000ull};
 
-constexpr Mobility BishopMobility(int m) {
-  constexpr Mobility low[5] = {{-24, -38}, {-16, -32}, {-10, -30}, {-8, -20}, {-5, -12}};
-  return m < 5 ? low[m] : Mobility{m - 8, 2 * m - 18};
+// Mobility pair by the mobility count m; a table for every count a set can hold.
+constexpr std::array<ScorePair, 65> MakeBishopMobilityTable() {
+  std::array<ScorePair, 65> table{};
+  constexpr ScorePair low[5] = {W(-24, -38), W(-16, -32), W(-10, -30), W(-8, -20), W(-5, -12)};
+  for (int m = 0; m < 65; ++m) table[m] = m < 5 ? low[m] : W(m - 8, 2 * m - 18);
+  return table;
 }
+constexpr std::array<ScorePair, 65> BISHOP_MOBILITY = MakeBishopMobilityTable();
 
-constexpr ScorePair BadBishopByMobility(int m) {
-  return m == 0 ? W(30, 37) : (m == 1 ? W(18, 24) : W(8, 10));
-}
+// Lost by a hemmed-in bishop, by min(m, 2).
+constexpr ScorePair BAD_BISHOP_BY_MOBILITY[3] = {W(30, 37), W(18, 24), W(8, 10)};
 
 bool HasPawnOn(const PieceSet& pieces, int square) { return (pieces.pawns & SquareBit(square)) != 0; }
 
@@ -170,13 +172,13 @@ ScorePair Evaluator::EvaluateBishops(int side_index, const Board& board) {
   for (Bitboard bishops = own.bishops; bishops;) {
     const int s = PopLowestSquare(bishops);
     const int r = Relative(c, s);
-    sum.Add(BISHOP_PST_POSITIONAL[r], BISHOP_PST_ATTACKING[r]);
+    sum.Add(BISHOP_PST.positional[r], BISHOP_PST.attacking[r]);
 
     Bitboard attacks = DiagonalAttacks(s, board);
     side[c].attacks |= attacks;
 
     bool well_placed = false;
-    if (r == A1 || r == B2 || r == H1 || r == G2)
+    if (SquareBit(s) & FIANCHETTO_SQUARES[c])
       well_placed = ScoreFianchetto(*this, c, board, s, attacks, sum);
 
     // Mobility, weighted toward the centre and the enemy camp.
@@ -185,15 +187,15 @@ ScorePair Evaluator::EvaluateBishops(int side_index, const Board& board) {
     const int j = PopCount(reach & CENTRE_SQUARES);
     const int i = PopCount(reach & CENTRE_RING);
     const int f = PopCount(attacks & BISHOP_FAR_SQUARES[c]);
-    const Mobility mobility = BishopMobility(m);
-    sum.Add(j + i / 2 + f / 4 + mobility.positional, 4 * j + 2 * i + f + mobility.attacking);
+    const ScorePair mobility = BISHOP_MOBILITY[m];
+    sum.Add(j + i / 2 + f / 4 + PositionalHalf(mobility), 4 * j + 2 * i + f + AttackingHalf(mobility));
 
     // Hemmed in by own fixed pawns on its colour.
     if (!well_placed) {
       const int colour = (SquareBit(s) & LIGHT_SQUARE_SET) ? 0 : 1;
       const Bitboard fixed = blocker_squares[colour] & pawns[c].stopped_pawns;
       if ((fixed & centre_blockers) || PopCount(fixed) >= 2) {
-        sum.Subtract(BadBishopByMobility(m));
+        sum.Subtract(BAD_BISHOP_BY_MOBILITY[m < 2 ? m : 2]);
         centre.attack -= 8;
         centre.defence -= 6;
         hemmed = true;

@@ -27,21 +27,15 @@ constexpr Bitboard H1A8_DIAGONAL = 0x0102040810204080ull;
 constexpr Bitboard G1A7_DIAGONAL = 0x0001020408102040ull;
 constexpr Bitboard B1H7_DIAGONAL = 0x0080402010080402ull;
 
-// Back-rank squares a corner king needs covered, by its file (a, b, g, h).
-constexpr Bitboard BackRankSquares(int king_file) {
-  switch (king_file) {
-    case 0:
-      return 0xFCull;  // c1-h1
-    case 1:
-      return 0xF8ull;  // d1-h1
-    case 6:
-      return 0x1Full;  // a1-e1
-    case 7:
-      return 0x3Full;  // a1-f1
-    default:
-      return 0;
-  }
-}
+// Back-rank squares a corner king needs covered, by its square on the first
+// rank (a1, b1, g1, h1; the others are never read).
+constexpr Bitboard BACK_RANK_SQUARES[8] = {
+    0xFCull,  // a1: c1-h1
+    0xF8ull,  // b1: d1-h1
+    0,      0, 0, 0,
+    0x1Full,  // g1: a1-e1
+    0x3Full,  // h1: a1-f1
+};
 
 // Colour-relative view of the board for one king's side.
 struct SideView {
@@ -308,7 +302,7 @@ ScorePair Evaluator::BackRank(int side_index, const Board& board) {
     return 0;
   }
 
-  for (Bitboard exposed = RelativeSet(c, BackRankSquares(FileOf(k))) & side[enemy].attacks; exposed;) {
+  for (Bitboard exposed = RelativeSet(c, BACK_RANK_SQUARES[rk]) & side[enemy].attacks; exposed;) {
     const int square = PopLowestSquare(exposed);
     if (AttackersOf(square, board) & (them.rooks | them.queens)) {
       king[c].cover -= 6;

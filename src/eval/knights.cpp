@@ -15,46 +15,54 @@ namespace {
 
 using Table = std::array<int16_t, 64>;
 
-constexpr Table KNIGHT_PST_OPENING_POSITIONAL = FromPrintedRows<int16_t>({
-    -260, -40, -40, -40, -40, -40, -40, -260,  //
-    -40,  0,   14,  18,  18,  14,  0,   -40,   //
-    -19,  7,   18,  24,  24,  18,  7,   -19,   //
-    -18,  6,   15,  22,  22,  15,  6,   -18,   //
-    -18,  6,   14,  20,  20,  14,  6,   -18,   //
-    -20,  4,   11,  10,  10,  12,  7,   -20,   //
-    -22,  -8,  8,   9,   8,   8,   -8,  -22,   //
-    -50,  -20, -20, -20, -20, -20, -20, -50,
-});
-constexpr Table KNIGHT_PST_OPENING_ATTACKING = FromPrintedRows<int16_t>({
-    -260, -45, -45, -45, -45, -45, -45, -260,  //
-    -45,  12,  26,  36,  36,  26,  12,  -45,   //
-    -25,  26,  34,  42,  42,  34,  26,  -25,   //
-    -25,  20,  32,  38,  38,  32,  20,  -25,   //
-    -25,  20,  26,  34,  34,  26,  20,  -25,   //
-    -29,  14,  18,  22,  22,  20,  14,  -29,   //
-    -33,  -2,  10,  15,  14,  10,  -2,  -33,   //
-    -71,  -25, -25, -25, -25, -25, -25, -71,
-});
-constexpr Table KNIGHT_PST_MIDDLEGAME_POSITIONAL = FromPrintedRows<int16_t>({
-    -250, -40, -40, -40, -40, -40, -40, -250,  //
-    -42,  8,   15,  16,  16,  15,  8,   -42,   //
-    -20,  11,  20,  28,  28,  20,  11,  -20,   //
-    -20,  12,  18,  26,  26,  18,  12,  -20,   //
-    -20,  12,  18,  24,  24,  18,  12,  -20,   //
-    -20,  9,   15,  18,  18,  15,  10,  -20,   //
-    -22,  -8,  8,   10,  10,  8,   -8,  -22,   //
-    -45,  -20, -16, -14, -14, -12, -20, -45,
-});
-constexpr Table KNIGHT_PST_MIDDLEGAME_ATTACKING = FromPrintedRows<int16_t>({
-    -250, -50, -50, -50, -50, -50, -50, -250,  //
-    -54,  18,  28,  36,  36,  34,  28,  -54,   //
-    -30,  30,  40,  48,  48,  40,  30,  -30,   //
-    -30,  27,  38,  44,  44,  38,  27,  -30,   //
-    -30,  26,  34,  40,  40,  34,  26,  -30,   //
-    -34,  16,  24,  30,  30,  26,  16,  -34,   //
-    -38,  8,   10,  16,  16,  10,  8,   -38,   //
-    -65,  -30, -26, -24, -24, -24, -30, -65,
-});
+constexpr PairSquareTable KNIGHT_PST_OPENING = {
+    // positional half
+    FromPrintedRows<int16_t>({
+        -260, -40, -40, -40, -40, -40, -40, -260,  //
+        -40,  0,   14,  18,  18,  14,  0,   -40,   //
+        -19,  7,   18,  24,  24,  18,  7,   -19,   //
+        -18,  6,   15,  22,  22,  15,  6,   -18,   //
+        -18,  6,   14,  20,  20,  14,  6,   -18,   //
+        -20,  4,   11,  10,  10,  12,  7,   -20,   //
+        -22,  -8,  8,   9,   8,   8,   -8,  -22,   //
+        -50,  -20, -20, -20, -20, -20, -20, -50,
+    }),
+    // attacking half
+    FromPrintedRows<int16_t>({
+        -260, -45, -45, -45, -45, -45, -45, -260,  //
+        -45,  12,  26,  36,  36,  26,  12,  -45,   //
+        -25,  26,  34,  42,  42,  34,  26,  -25,   //
+        -25,  20,  32,  38,  38,  32,  20,  -25,   //
+        -25,  20,  26,  34,  34,  26,  20,  -25,   //
+        -29,  14,  18,  22,  22,  20,  14,  -29,   //
+        -33,  -2,  10,  15,  14,  10,  -2,  -33,   //
+        -71,  -25, -25, -25, -25, -25, -25, -71,
+    }),
+};
+constexpr PairSquareTable KNIGHT_PST_MIDDLEGAME = {
+    // positional half
+    FromPrintedRows<int16_t>({
+        -250, -40, -40, -40, -40, -40, -40, -250,  //
+        -42,  8,   15,  16,  16,  15,  8,   -42,   //
+        -20,  11,  20,  28,  28,  20,  11,  -20,   //
+        -20,  12,  18,  26,  26,  18,  12,  -20,   //
+        -20,  12,  18,  24,  24,  18,  12,  -20,   //
+        -20,  9,   15,  18,  18,  15,  10,  -20,   //
+        -22,  -8,  8,   10,  10,  8,   -8,  -22,   //
+        -45,  -20, -16, -14, -14, -12, -20, -45,
+    }),
+    // attacking half
+    FromPrintedRows<int16_t>({
+        -250, -50, -50, -50, -50, -50, -50, -250,  //
+        -54,  18,  28,  36,  36,  34,  28,  -54,   //
+        -30,  30,  40,  48,  48,  40,  30,  -30,   //
+        -30,  27,  38,  44,  44,  38,  27,  -30,   //
+        -30,  26,  34,  40,  40,  34,  26,  -30,   //
+        -34,  16,  24,  30,  30,  26,  16,  -34,   //
+        -38,  8,   10,  16,  16,  10,  8,   -38,   //
+        -65,  -30, -26, -24, -24, -24, -30, -65,
+    }),
+};
 constexpr Table KNIGHT_ATTACK_WEIGHT = FromPrintedRows<int16_t>({
     -8,  4,  4,  5,  5,  4,  4,  -8,  //
     -4,  7,  10, 12, 12, 10, 7,  -4,  //
@@ -73,8 +81,7 @@ constexpr int KNIGHT_MOBILITY_WING[9] = {-6, -3, 0, 1, 2, 2, 2, 2, 2};
 // The two placement terms differ only in their tables, weights, a few wing
 // counter steps and the middlegame's king-distance rule.
 struct KnightPhase {
-  const Table* positional;
-  const Table* attacking;
+  const PairSquareTable* pst;
   ScorePair protects_knight;
   ScorePair outpost;
   ScorePair strong_outpost_one;
@@ -95,8 +102,7 @@ struct KnightPhase {
 };
 
 constexpr KnightPhase OPENING = {
-    .positional = &KNIGHT_PST_OPENING_POSITIONAL,
-    .attacking = &KNIGHT_PST_OPENING_ATTACKING,
+    .pst = &KNIGHT_PST_OPENING,
     .protects_knight = knight_protects_knight_opening,
     .outpost = knight_outpost_opening,
     .strong_outpost_one = knight_strong_outpost_one_opening,
@@ -117,8 +123,7 @@ constexpr KnightPhase OPENING = {
 };
 
 constexpr KnightPhase MIDDLEGAME = {
-    .positional = &KNIGHT_PST_MIDDLEGAME_POSITIONAL,
-    .attacking = &KNIGHT_PST_MIDDLEGAME_ATTACKING,
+    .pst = &KNIGHT_PST_MIDDLEGAME,
     .protects_knight = knight_protects_knight,
     .outpost = knight_outpost,
     .strong_outpost_one = knight_strong_outpost_one,
@@ -174,7 +179,7 @@ ScorePair ScoreKnightPlacement(Evaluator& ev, int side, const Board& board, Knig
     AttackDefence& counters = ev.wings[side].wing[wing];
 
     ListKnight(list, side, s);
-    sum.Add((*phase.positional)[r] + pawn_bonus, (*phase.attacking)[r] + pawn_bonus);
+    sum.Add(phase.pst->positional[r] + pawn_bonus, phase.pst->attacking[r] + pawn_bonus);
     counters.attack += KNIGHT_ATTACK_WEIGHT[r];
 
     if (phase.middlegame) {

@@ -74,8 +74,8 @@ ScorePair MaterialImbalance(const Board& board) {
   return 0;
 }
 
-// The middlegame's small corrections and half the material balance weigh
-// less as the material comes off.
+// The middlegame's small corrections and half the material balance count
+// for more as the material comes off (phase grows towards 1.0).
 ScorePair Evaluator::PhaseScaledImbalance(const Board& board) {
   int b = std::clamp(static_cast<int>(board.State().material), -150, 150);
   if (board.side_to_move == BLACK) b = -b;

@@ -13,8 +13,9 @@ constexpr int PASSED_PAWN_FILE_FACTOR[8] = {7, 8, 7, 5, 5, 7, 8, 7};
 
 int MaterialMeasure(const PieceSet& set) { return 5 * set.major_units + set.minor_units; }
 
-// Material phase: 1.0 with all the material on the board, 0.0 once the
-// larger side is down to 35 points (queen counted 10, plus 3 for queens).
+// Material phase: 0.0 with 35 or more points on the larger side (queen
+// counted 10, plus 3 while a queen is on the board), rising to 1.0 as the
+// material comes off towards 22.
 double MaterialPhase(const Board& board) {
   const PieceSet& white = board.pieces[WHITE];
   const PieceSet& black = board.pieces[BLACK];
@@ -85,7 +86,9 @@ ScorePair Evaluator::EvaluatePassedPawns() {
 ScorePair Evaluator::EvaluatePawnStructure(const Board& board, const int8_t* positional_table,
                                            const int8_t* attacking_table) {
   if (!restored_from_pawn_hash) ScorePawnStructure(board, positional_table, attacking_table);
-  return AddPairs(AddPawnWingPressure(), ScorePawnsWithPieces(board));
+  // The pawns' wing pressure goes in before the piece terms run.
+  const ScorePair structure = AddPawnWingPressure();
+  return AddPairs(structure, ScorePawnsWithPieces(board));
 }
 
 namespace {

@@ -13,6 +13,7 @@ namespace {
 constexpr Bitboard NOT_FILE_A = ~FILE_MASK_A;
 constexpr Bitboard NOT_FILE_H = ~FILE_MASK_H;
 constexpr Bitboard CENTRE_FILES = 0x3C3C3C3C3C3C3C3Cull;  // files c to f
+constexpr Bitboard CENTRE_SQUARES = 0x0000001818000000ull;  // d4, e4, d5, e5
 
 constexpr Bitboard AdjacentFiles(int file) {
   return (file > 0 ? FileMask(file - 1) : 0) | (file < 7 ? FileMask(file + 1) : 0);
@@ -81,6 +82,9 @@ void Evaluator::AnalysePawns(const Board& board) {
 
   FindFreePaths(board);
   for (int c = 0; c < 2; ++c) pawns[c].pawn_attack_span = PawnAttackSet(c, own_pawns[c] | pawns[c].free_path);
+  // Centre squares free of pawns that the side's pawns can never attack;
+  // pawns alone decide them, so the pawn hash keeps them.
+  for (int c = 0; c < 2; ++c) pawns[c].centre_holes = CENTRE_SQUARES & ~all_pawns & ~pawns[c].pawn_attack_span;
 
   for (int file = 0; file < 8; ++file)
     for (int c = 0; c < 2; ++c)

@@ -162,6 +162,7 @@ void Evaluator::ScorePawnStructure(const Board& board, const int8_t* positional_
 
       const int d = DistanceToFileBlocker(c, board, s);
       blocker_distance[s] = static_cast<uint8_t>(d);
+      if (d != 0) pawns[c].far_blocked_pawns |= SquareBit(s);
       if (Has(own.backward_with_duo, s)) ScoreBackwardPawn(c, s, d);
 
       if (Has(own.isolated_pawns, s) && !Has(own.doubled_pawns, s)) {

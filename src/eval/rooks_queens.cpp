@@ -13,48 +13,54 @@ using namespace eval_terms;
 
 namespace {
 
-using Table = std::array<int16_t, 64>;
-
-constexpr Table QUEEN_PST_OPENING_POSITIONAL = FromPrintedRows<int16_t>({
-    -10, -10, -10, -10, -10, -10, -10, -10,  //
-    -10, -23, 0,   0,   0,   0,   -23, -10,  //
-    -8,  0,   0,   0,   0,   0,   0,   -8,   //
-    0,   0,   0,   0,   0,   0,   0,   0,    //
-    2,   0,   0,   0,   0,   0,   0,   0,    //
-    0,   2,   2,   1,   1,   2,   0,   0,    //
-    -1,  0,   6,   6,   8,   4,   0,   -1,   //
-    -8,  -7,  -7,  4,   0,   -7,  -7,  -8,
-});
-constexpr Table QUEEN_PST_OPENING_ATTACKING = FromPrintedRows<int16_t>({
-    -12, -10, -10, -10, -10, -10, -10, -12,  //
-    -12, -18, 0,   0,   0,   0,   -18, -12,  //
-    -8,  0,   2,   5,   5,   2,   0,   -8,   //
-    0,   0,   2,   4,   4,   2,   0,   0,    //
-    2,   0,   2,   4,   4,   2,   0,   0,    //
-    0,   4,   2,   2,   2,   2,   2,   0,    //
-    -3,  0,   6,   6,   8,   4,   2,   -3,   //
-    -12, -12, -12, 4,   2,   -12, -12, -12,
-});
-constexpr Table QUEEN_PST_MIDDLEGAME_POSITIONAL = FromPrintedRows<int16_t>({
-    -4, -4, 0,  0,  0,  0,  -4, -4,  //
-    -4, -4, 1,  1,  1,  1,  -4, -4,  //
-    0,  1,  2,  2,  2,  2,  1,  0,   //
-    1,  2,  3,  3,  3,  3,  2,  1,   //
-    1,  2,  3,  4,  4,  3,  2,  1,   //
-    0,  2,  3,  4,  4,  3,  2,  0,   //
-    -1, 0,  6,  6,  6,  4,  0,  -1,  //
-    -8, -4, -2, -6, -5, -2, -4, -8,
-});
-constexpr Table QUEEN_PST_MIDDLEGAME_ATTACKING = FromPrintedRows<int16_t>({
-    -6,  -6,  1,   1,  1,  1,   -6,  -6,  //
-    -8,  -6,  1,   1,  1,  1,   -6,  -8,  //
-    1,   1,   2,   4,  4,  2,   1,   1,   //
-    1,   2,   2,   4,  4,  2,   2,   1,   //
-    1,   2,   2,   4,  4,  2,   2,   1,   //
-    0,   2,   3,   4,  4,  3,   2,   0,   //
-    -3,  0,   6,   6,  6,  4,   0,   -3,  //
-    -12, -12, -12, -6, -6, -12, -12, -12,
-});
+constexpr PairSquareTable QUEEN_PST_OPENING = {
+    // positional half
+    FromPrintedRows<int16_t>({
+        -10, -10, -10, -10, -10, -10, -10, -10,  //
+        -10, -23, 0,   0,   0,   0,   -23, -10,  //
+        -8,  0,   0,   0,   0,   0,   0,   -8,   //
+        0,   0,   0,   0,   0,   0,   0,   0,    //
+        2,   0,   0,   0,   0,   0,   0,   0,    //
+        0,   2,   2,   1,   1,   2,   0,   0,    //
+        -1,  0,   6,   6,   8,   4,   0,   -1,   //
+        -8,  -7,  -7,  4,   0,   -7,  -7,  -8,
+    }),
+    // attacking half
+    FromPrintedRows<int16_t>({
+        -12, -10, -10, -10, -10, -10, -10, -12,  //
+        -12, -18, 0,   0,   0,   0,   -18, -12,  //
+        -8,  0,   2,   5,   5,   2,   0,   -8,   //
+        0,   0,   2,   4,   4,   2,   0,   0,    //
+        2,   0,   2,   4,   4,   2,   0,   0,    //
+        0,   4,   2,   2,   2,   2,   2,   0,    //
+        -3,  0,   6,   6,   8,   4,   2,   -3,   //
+        -12, -12, -12, 4,   2,   -12, -12, -12,
+    }),
+};
+constexpr PairSquareTable QUEEN_PST_MIDDLEGAME = {
+    // positional half
+    FromPrintedRows<int16_t>({
+        -4, -4, 0,  0,  0,  0,  -4, -4,  //
+        -4, -4, 1,  1,  1,  1,  -4, -4,  //
+        0,  1,  2,  2,  2,  2,  1,  0,   //
+        1,  2,  3,  3,  3,  3,  2,  1,   //
+        1,  2,  3,  4,  4,  3,  2,  1,   //
+        0,  2,  3,  4,  4,  3,  2,  0,   //
+        -1, 0,  6,  6,  6,  4,  0,  -1,  //
+        -8, -4, -2, -6, -5, -2, -4, -8,
+    }),
+    // attacking half
+    FromPrintedRows<int16_t>({
+        -6,  -6,  1,   1,  1,  1,   -6,  -6,  //
+        -8,  -6,  1,   1,  1,  1,   -6,  -8,  //
+        1,   1,   2,   4,  4,  2,   1,   1,   //
+        1,   2,   2,   4,  4,  2,   2,   1,   //
+        1,   2,   2,   4,  4,  2,   2,   1,   //
+        0,   2,   3,   4,  4,  3,   2,   0,   //
+        -3,  0,   6,   6,  6,  4,   0,   -3,  //
+        -12, -12, -12, -6, -6, -12, -12, -12,
+    }),
+};
 
 constexpr int QUEEN_DISTANCE_ATTACK[16] = {-127, 18, 14, 12, 6, 2, 1, 0, -1, -2, -3, -4, -5, -6, -7, -8};
 
@@ -264,8 +270,7 @@ ScorePair Evaluator::EvaluateRooks(int side_index, const Board& board) {
 namespace {
 
 struct QueenPhase {
-  const Table* positional;
-  const Table* attacking;
+  const PairSquareTable* pst;
   ScorePair trapped;
   ScorePair one_square;
   ScorePair retreat_rank2;
@@ -278,8 +283,7 @@ struct QueenPhase {
 };
 
 constexpr QueenPhase QUEEN_OPENING = {
-    .positional = &QUEEN_PST_OPENING_POSITIONAL,
-    .attacking = &QUEEN_PST_OPENING_ATTACKING,
+    .pst = &QUEEN_PST_OPENING,
     .trapped = queen_trapped_opening,
     .one_square = queen_one_square_opening,
     .retreat_rank2 = queen_retreat_rank2_opening,
@@ -292,8 +296,7 @@ constexpr QueenPhase QUEEN_OPENING = {
 };
 
 constexpr QueenPhase QUEEN_MIDDLEGAME = {
-    .positional = &QUEEN_PST_MIDDLEGAME_POSITIONAL,
-    .attacking = &QUEEN_PST_MIDDLEGAME_ATTACKING,
+    .pst = &QUEEN_PST_MIDDLEGAME,
     .trapped = queen_trapped,
     .one_square = queen_one_square,
     .retreat_rank2 = queen_retreat_rank2,
@@ -321,7 +324,7 @@ ScorePair ScoreQueens(Evaluator& ev, int side, const Board& board, const QueenPh
     const int queen_wing = KING_WING_OF_FILE[FileOf(s)];
     AttackDefence* counters = ev.wings[side].wing;
 
-    sum.Add((*phase.positional)[r], (*phase.attacking)[r]);
+    sum.Add(phase.pst->positional[r], phase.pst->attacking[r]);
     counters[WING_CENTRE].attack += 6;
     counters[queen_wing].attack += phase.wing_attack;
 

@@ -69,6 +69,12 @@ constexpr std::array<T, 64> FromPrintedRows(const std::array<T, 64>& printed) {
   return table;
 }
 
+// A square table with a positional and an attacking value per square.
+struct PairSquareTable {
+  std::array<int16_t, 64> positional;
+  std::array<int16_t, 64> attacking;
+};
+
 // A side's two halves summed as plain ints; packed once at the end (each
 // half keeps only its low 16 bits, as the drivers' accumulators do).
 struct PairSum {

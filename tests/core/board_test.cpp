@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/attacks.h"
 #include "core/core_test_util.h"
@@ -410,6 +411,45 @@ TEST(BoardDraw, FiftyMovesAndRepetition) {
   EXPECT_EQ(board.State().fifty_move_counter, 2);
   Play(board, {"a2a1"});
   EXPECT_FALSE(board.IsDraw());
+}
+
+// A long random game, re-rooted after every move as the game does, against a
+// plain record of every key played: the board's repetition and fifty-move
+// answers and its keys must agree with it at every ply.
+TEST(BoardDraw, RandomGameAgreesWithFullKeyRecord) {
+  Board board = FromFen("7k/5p2/5P2/8/8/8/8/R5NK w - - 0 1");
+  std::vector<uint64_t> keys = {board.Key()};
+  uint32_t seed = 12345;
+  int repetitions = 0;
+  for (int ply = 0; ply < 3000; ++ply) {
+    Move moves[MAX_MOVES];
+    const int count = int(GenerateMoves(moves, board, GEN_ALL) - moves);
+    if (count == 0) break;
+    seed = seed * 1103515245u + 12345u;
+    // Mostly the first few moves, so that positions come back.
+    const int pick = int((seed >> 16) % unsigned(count < 4 ? count : 4));
+    board.MakeMove(moves[pick]);
+    board.RebaseHistory();
+    keys.push_back(board.Key());
+    ASSERT_EQ(board.Key(), ScratchKey(board)) << ply;
+
+    const int n = board.State().fifty_move_counter;
+    bool expected = n >= 100;
+    if (n >= 4 && n < 100)
+      for (int back = 2; back <= n; back += 2) expected |= keys[keys.size() - 1 - back] == keys.back();
+    // Only repetitions and the counter are compared: once anything is captured
+    // the game starts again.
+    const bool all_material = board.material_units == 8 && PopCount(board.occupied) == 6;
+    if (all_material) {
+      ASSERT_EQ(board.IsDraw(), expected) << "ply " << ply << " counter " << n;
+      repetitions += expected && n < 100;
+    }
+    if (n >= 100 || !all_material) {
+      board = FromFen("7k/5p2/5P2/8/8/8/8/R5NK w - - 0 1");
+      keys.assign(1, board.Key());
+    }
+  }
+  EXPECT_GT(repetitions, 10);
 }
 
 // ---------------------------------------------------------------------------

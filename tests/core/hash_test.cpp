@@ -228,6 +228,43 @@ TEST(TranspositionTable, BucketReplacementByDepthAndAge) {
   EXPECT_EQ(old.slot[1].Age(), 0);
 }
 
+// Long runs of mixed stores over a few keys and several searches: whatever
+// the order, a bucket holds each key once, no crossed bounds, the flagged
+// bound is the deeper one, current entries first and the deeper of two
+// current entries in slot 0, and the key just stored is always found.
+TEST(TranspositionTable, RandomStoresKeepTheBucketInvariants) {
+  uint64_t seed = 0x9e3779b97f4a7c15ull;
+  auto next = [&seed](int range) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<int>((seed >> 33) % static_cast<uint64_t>(range));
+  };
+  TRANSPOSITION_BUCKET bucket{};
+  int age = 1;
+  for (int step = 0; step < 20000; ++step) {
+    if (next(40) == 0) age = age % 3 + 1;  // a recurring age, as after a wrap
+    const uint64_t key = 1 + next(5);
+    TRANSPOSITION_ENTRY entry = next(8) == 0 ? TRANSPOSITION_ENTRY(key, 1 + next(100), next(18), 0, false, false)
+                                             : Result(key, next(400) - 200, next(300) - 10, next(2) == 0);
+    StoreInBucket(bucket, age, entry);
+
+    SCOPED_TRACE(step);
+    const TRANSPOSITION_ENTRY* slot = bucket.slot;
+    ASSERT_TRUE(slot[0].key == key || slot[1].key == key);
+    ASSERT_NE(slot[0].key, slot[1].key);
+    for (int i = 0; i < 2; ++i) {
+      if (slot[i].key == 0) continue;
+      ASSERT_LE(slot[i].lower_bound, slot[i].upper_bound);
+      const int named = slot[i].LowerIsDeeper() ? slot[i].lower_depth : slot[i].upper_depth;
+      ASSERT_EQ(named, slot[i].Depth());
+    }
+    const bool current0 = slot[0].Age() == age, current1 = slot[1].Age() == age;
+    ASSERT_TRUE(current0 || !current1);
+    if (current0 && current1) {
+      ASSERT_GE(slot[0].Depth(), slot[1].Depth());
+    }
+  }
+}
+
 TEST(TranspositionTable, AgeWrapsAfterItsLargestValue) {
   TRANSPOSITION_TABLE tt;
   for (int i = 0; i < 8388606; ++i) tt.NewSearch();

@@ -224,4 +224,127 @@ TEST_F(EndgameDrivers, PawnEndingRaceSeesThePassedPawnsOfThisPosition) {
   EXPECT_EQ(Exact(white) + Exact(black), 2 * 640 + regions(white) - regions(black));
 }
 
+// The queen-ending body on top of the general one: r from the general body,
+// the queen squares and passed-pawn ranks written out for these positions.
+TEST_F(EndgameDrivers, QueenEndingWorseSideAndItsSafeChecks) {
+  struct Case {
+    const char* fen;
+    int q;  // White's view: queen squares (each half truncated) + passed pawns
+    bool safe_check;
+  };
+  // White is two pawns up (a2, b2 passed: -50 for the b2 pawn; Black has no
+  // passed pawn: +45); Black, to move, stands worse.
+  const Case cases[] = {
+      // Qa4 (-8 / 2) against Qe5 (14 / 2): the check on e1 is safe; White's
+      // queen is away from its king and f2, g2 shelter it: x 3/8, x 8/8.
+      {"6k1/5ppp/8/4q3/Q7/8/PP3PPP/6K1 b - -", -4 - 7 - 50 + 45, true},
+      // Qb8 (-9 / 2 = -4) only reaches h2, which the king guards.
+      {"1q4k1/5ppp/8/8/Q7/8/PP3PPP/6K1 b - -", -4 + 4 - 50 + 45, false},
+  };
+  for (const Case& c : cases) {
+    const Board board = FromFen(c.fen);
+    ASSERT_EQ(ClassifyPositionType(board, POSITION_TYPE_NONE), POSITION_QUEEN_ENDGAME) << c.fen;
+    ClearTables();
+    Evaluator general;
+    general.Clear();
+    general.PreparePawns(board, POSITION_QUEEN_ENDGAME);
+    bool lazy = false;
+    const int r = general.EvaluateEndgame(board, 0, lazy);
+    ASSERT_FALSE(lazy);
+
+    ClearTables();
+    Evaluator queens;
+    queens.Clear();
+    queens.PreparePawns(board, POSITION_QUEEN_ENDGAME);
+    const int v = queens.EvaluateQueenEndgame(board, 0, lazy);
+    ASSERT_FALSE(lazy);
+
+    const int total = r - board.State().material / 2 + 24 - c.q;  // Black to move
+    ASSERT_LT(total, 0) << c.fen;
+    EXPECT_EQ(v, c.safe_check ? total * 3 / 8 * 8 / 8 : total) << c.fen;
+  }
+}
+
+// A loose pawn that both sides' rooks look at along its lines costs 30;
+// pawns beside their king or protected by a pawn are left alone.
+TEST_F(EndgameDrivers, RookEndingLoosePawnBetweenTheRooks) {
+  struct Case {
+    const char* fen;
+    int white_view;
+  };
+  const Case cases[] = {
+      {"r5k1/6pp/8/8/P7/8/6PP/R5K1 w - -", -30},  // a4 between Ra1 and Ra8
+      {"r5k1/6pp/8/8/P7/8/6PP/R5K1 b - -", -30},  // the same, Black to move
+      {"r5k1/6pp/8/8/P7/1P6/7P/R5K1 w - -", 0},   // a4 protected by b3
+      {"6k1/r5pp/8/p7/8/8/6PP/R5K1 w - -", 30},   // Black's a5 between Ra7 and Ra1
+      {"6k1/6pp/8/p7/8/8/r5PP/R5K1 w - -", 0},    // only the Black rook sees a5
+  };
+  for (const Case& c : cases) {
+    const Board board = FromFen(c.fen);
+    ASSERT_EQ(ClassifyPositionType(board, POSITION_TYPE_NONE), POSITION_ROOK_ENDGAME) << c.fen;
+    bool lazy = false;
+    ClearTables();
+    Evaluator general;
+    general.Clear();
+    general.PreparePawns(board, POSITION_ROOK_ENDGAME);
+    const int r = general.EvaluateEndgame(board, 0, lazy);
+    ClearTables();
+    Evaluator rooks;
+    rooks.Clear();
+    rooks.PreparePawns(board, POSITION_ROOK_ENDGAME);
+    const int v = rooks.EvaluateRookEndgame(board, 0, lazy);
+    ASSERT_FALSE(lazy);
+    EXPECT_EQ(v - r, board.side_to_move == WHITE ? c.white_view : -c.white_view) << c.fen;
+  }
+}
+
+// The pawn-ending body: its own terms (pawns that can still use the double
+// step, passed pawns on both wings) on top of the shared ones, rebuilt here
+// from the terms it is made of.
+TEST_F(EndgameDrivers, PawnEndingDoubleStepsAndWidePassedPawns) {
+  struct Case {
+    const char* fen;
+    int own_terms;  // White's view
+  };
+  const Case cases[] = {
+      // a2 and h2 may still double-step (+16 each) and are passed on both
+      // wings (+60); Black's d7 may double-step too (-16).
+      {"4k3/3p4/8/8/8/8/P6P/4K3 w - -", 16 + 16 + 60 - 16},
+      // b2 is held by the c4 pawn (not passed, b3 controlled), a3 has used
+      // its step, h2 has not; a3 and h2 are passed on both wings.
+      {"4k3/3p4/8/8/2p5/P7/1P5P/4K3 b - -", 16 + 60 - 16},
+      // Only the queenside: no wide passed pawns.
+      {"4k3/3p4/8/8/8/8/PP6/4K3 w - -", 16 + 16 - 16},
+  };
+  for (const Case& c : cases) {
+    const Board board = FromFen(c.fen);
+    ASSERT_EQ(ClassifyPositionType(board, POSITION_TYPE_NONE), POSITION_PAWN_ENDGAME) << c.fen;
+    ClearTables();
+    Evaluator parts;
+    parts.Clear();
+    parts.PreparePawns(board, POSITION_PAWN_ENDGAME);
+    int t = 3 * parts.EvaluateEndgamePassedPawns(board);
+    t += parts.EvaluatePawnRaces(board);
+    parts.FindPawnlessFiles(board);
+    parts.InitKingZones(board);
+    parts.AnalysePawns(board);
+    t += 3 * parts.EvaluateEndgamePawns(board);
+    Bitboard white_region = 0, black_region = 0;
+    FillKingRegions(board, parts.pawns[WHITE].leading_passed, parts.pawns[BLACK].leading_passed, white_region,
+                    black_region);
+    t += ThreeTimesCountDifference(white_region, black_region);
+    const int material = board.State().material;
+    const int white_view = 3 * (board.side_to_move == WHITE ? material : -material) + t + c.own_terms;
+
+    ClearTables();
+    Evaluator whole;
+    whole.Clear();
+    whole.PreparePawns(board, POSITION_PAWN_ENDGAME);
+    bool lazy = false;
+    const int v = whole.EvaluatePawnEndgame(board, 0, lazy);
+    ASSERT_FALSE(lazy);
+    EXPECT_EQ(v, board.side_to_move == WHITE ? white_view : -white_view) << c.fen;
+  }
+}
+
 }  // namespace

@@ -1,8 +1,12 @@
 // Endgame passed pawns and pawn races: the leading passed pawn scores, the
-// king-distance part, the race caps and the kp_kp guard.
+// king-distance part, the race caps and the kp_kp race file.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "bitbases/bitbases.h"
 #include "core/bitboard_tables.h"
@@ -135,13 +139,42 @@ TEST(EndgamePawnRaces, UnstoppableAndWinningPawnCaps) {
   }
 }
 
-TEST(EndgamePawnRaces, BothSidesPassedWithoutTheRaceFile) {
-  if (OrvexBitbases::two_pawns_bitbase_data != nullptr) GTEST_SKIP() << "race file loaded";
+TEST(EndgamePawnRaces, BothSidesPassedAskTheRaceFile) {
+  // Ke1 Pa2 against Ke8 Ph7, Black to move: the entry the race reads sits in
+  // bits 6-7 of byte 48,187 of kp_kp.obb (both mirrors apply).
+  const Board board = FromFen("4k3/7p/8/8/8/8/P7/4K3 b - -");
+  const auto races = [&board] {
+    Evaluator ev;
+    Prepare(ev, board);
+    ev.EvaluateEndgamePassedPawns(board);
+    return ev.EvaluatePawnRaces(board);
+  };
+  // Without the file the race is unknown.
+  if (OrvexBitbases::two_pawns_bitbase_data == nullptr) {
+    EXPECT_EQ(races(), 0);
+  }
+
+  // With it, entry 1 (the mover, Black, loses) counts for White.
+  char pattern[] = "/tmp/orvex_races_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  const std::string path = OrvexBitbases::JoinPath(dir, OrvexBitbases::TWO_PAWNS_BITBASE_FILE);
+  {
+    std::vector<char> data(OrvexBitbases::TWO_PAWNS_BITBASE_SIZE, 0);
+    data[48187] = static_cast<char>(1 << 6);
+    std::ofstream out(path, std::ios::binary);
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+  }
+  OrvexBitbases::OpenTwoPawnsBitbase(path);
+  std::remove(path.c_str());  // the mapping outlives the name
+  std::remove(dir.c_str());
+  EXPECT_EQ(races(), 150);
+  // The same entry with the colours swapped is the mover's loss again.
+  const Board mirrored = FromFen("4k3/p7/8/8/8/8/7P/4K3 w - -");
   Evaluator ev;
-  const Board board = FromFen("4k3/7p/8/8/8/8/P7/4K3 w - -");
-  Prepare(ev, board);
-  ev.EvaluateEndgamePassedPawns(board);
-  EXPECT_EQ(ev.EvaluatePawnRaces(board), 0);
+  Prepare(ev, mirrored);
+  ev.EvaluateEndgamePassedPawns(mirrored);
+  EXPECT_EQ(ev.EvaluatePawnRaces(mirrored), -150);
 }
 
 TEST(EndgamePawnRaces, ControlledRaceFollowUp) {

@@ -116,6 +116,40 @@ TEST(EndgamePawnStructure, IsolatedPawnWithABlockerAheadIsFarBlocked) {
   EXPECT_EQ(ev.pawn_endgame_score, 0);
 }
 
+// Whole-structure scores of small fixtures whose pawns have no duo,
+// protection or backward class, with the wing majorities left out.
+TEST(EndgamePawnStructure, FilesAndConnectedPassedPawns) {
+  struct Case {
+    const char* fen;
+    int score;
+  };
+  const Case cases[] = {
+      // e2, e3, e4 isolated on one file, no blocker: squares 3 + 3 + 5, -90.
+      {"7k/8/8/8/4P3/4P3/4P3/K7 w - -", 3 + 3 + 5 - 90},
+      // Two isolated on a file, no blocker: 3 + 5 - 48.
+      {"7k/8/8/8/4P3/4P3/8/K7 w - -", 3 + 5 - 48},
+      // Leading passed pawns on a5, b3, c5: a and b pair up (54 x 7 / 8), c
+      // does not join a second pair. Squares 6 + 4 + 8.
+      {"7k/8/8/P1P5/8/1P6/8/K7 w - -", 6 + 4 + 8 + 54 * 7 / 8},
+      // The same for Black, mirrored.
+      {"k7/8/1p6/8/p1p5/8/8/7K w - -", -(6 + 4 + 8 + 54 * 7 / 8)},
+  };
+  for (const Case& c : cases) {
+    Evaluator ev;
+    const Board board = FromFen(c.fen);
+    Prepare(ev, board);
+    for (int side = 0; side < 2; ++side) {
+      const SidePawnInfo& info = ev.pawns[side];
+      ASSERT_EQ(info.duo_pawns | info.protected_pawns | info.backward_with_duo | info.backward_pawns, 0u)
+          << c.fen;
+    }
+    ev.wing_majority[0].side = MAJORITY_NONE;
+    ev.wing_majority[1].side = MAJORITY_NONE;
+    ev.ComputePawnEndgameScore(board);
+    EXPECT_EQ(ev.pawn_endgame_score, c.score) << c.fen;
+  }
+}
+
 TEST(EndgamePawnStructure, PawnDefenders) {
   struct Case {
     const char* fen;

@@ -188,6 +188,24 @@ TEST_F(EvaluationTables, LazyMarginsOfTheOpeningAndMiddlegame) {
   }
 }
 
+// A lazy answer needs both halves decided: a rook up, the imbalance pair
+// (400, 180) puts the positional estimate at 900 and the attacking one at
+// 680. A bound 286 above the attacking estimate but close to the positional
+// one is evaluated in full (and stored); 286 above both is lazy.
+TEST_F(EvaluationTables, LazyExitNeedsBothHalves) {
+  const Board board = FromFen("1nbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQk - 0 1");
+  ASSERT_EQ(TypeOf(board), POSITION_OPENING);
+  ASSERT_EQ(MaterialImbalance(board), MakeScorePair(400, 180));
+  Evaluator ev;
+  ClearTables();
+  EXPECT_EQ(ev.Evaluate(board, 1186, POSITION_OPENING), 1185);
+  EXPECT_EQ(evaluation_hash_table.Probe(board.Key(), 0), 0);
+  EXPECT_EQ(ev.Evaluate(board, 394, POSITION_OPENING), 394);
+  EXPECT_EQ(evaluation_hash_table.Probe(board.Key(), 0), 0);
+  ev.Evaluate(board, 966, POSITION_OPENING);
+  EXPECT_NE(evaluation_hash_table.Probe(board.Key(), 0), 0);
+}
+
 TEST_F(EvaluationTables, LazyAnswerStoresNothing) {
   ClearTables();
   Evaluator ev;

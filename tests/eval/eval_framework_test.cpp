@@ -57,6 +57,22 @@ TEST(PositionType, ClassifiesByMaterialAndDevelopment) {
       {"r3k3/8/8/8/8/8/4P3/4K2Q w - - 0 1", 18, 10},
       {"4k3/8/8/8/8/8/8/R3K2r w - - 0 1", 18, 16},
       {"4k3/4p3/8/8/8/8/4P3/4K3 w - - 0 1", 1, 15},
+      // Measure 22 (two rooks and four minors) is much material; 21 (queen,
+      // rook and knight, plus 3 for the queen) is not.
+      {"1n2k1n1/pppppppp/8/8/8/8/PPPPPPPP/RNB1KBNR w - - 0 1", 18, 0},
+      {"4k3/pppppppp/8/8/8/8/PPPPPPPP/1N1QK2R w - - 0 1", 18, 17},
+      // White developed (castling right, no bishop at home), Black not: a
+      // middlegame unless a side keeps 7 pawns.
+      {"r1bqkbnr/pp3ppp/8/8/8/2N2N2/PP3PPP/R2QK2R w KQkq - 0 1", 18, 1},
+      {"r1bqkbnr/pp3ppp/8/8/8/2N2N2/PPPPPPP1/R2QK2R w KQkq - 0 1", 18, 0},
+      // One bishop at home: undeveloped with a castling right, developed
+      // without; both at home without a right: undeveloped.
+      {"r1bqkbnr/pp3ppp/8/8/8/2N2N2/PP3PPP/R1BQK2R w KQkq - 0 1", 18, 0},
+      {"r1bqkbnr/pp3ppp/8/8/8/2N2N2/PP3PPP/R1BQK2R w kq - 0 1", 18, 1},
+      {"r1bqkbnr/pp3ppp/8/8/8/2N2N2/PP3PPP/R1BQKB1R w kq - 0 1", 18, 0},
+      // Black without rights and bishops answers 1 at once, eight pawns
+      // each and White undeveloped notwithstanding.
+      {"r2qk2r/pppppppp/2n2n2/8/8/8/PPPPPPPP/RNBQKBNR w KQ - 0 1", 18, 1},
   };
   for (const Case& c : cases) {
     const Board board = FromFen(c.fen);

@@ -133,6 +133,35 @@ TEST(TermsPawnAnalysis, WingMajorities) {
   }
 }
 
+// Centre squares free of pawns that a side's pawns can never attack, now or
+// after advancing along their free paths.
+TEST(TermsPawnAnalysis, CentreHoles) {
+  struct Case {
+    const char* fen;
+    Bitboard white_holes;
+    Bitboard black_holes;
+  };
+  const Case cases[] = {
+      // Every centre square is within reach of both sides' pawns.
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 0, 0},
+      // Edge pawns reach only the b- and g-files; no pawns at all is all holes.
+      {"4k3/8/8/8/8/8/P6P/4K3 w - - 0 1", Squares({"d4", "e4", "d5", "e5"}), Squares({"d4", "e4", "d5", "e5"})},
+      // Occupied squares are no holes; e4 never reaches d4 or e5, nor d5 them.
+      {"4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1", Squares({"d4", "e5"}), Squares({"d4", "e5"})},
+      // An e-pawn with a free path reaches d4 and d5 but never its own file...
+      {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", Squares({"e4", "e5"}), Squares({"d4", "e4", "d5", "e5"})},
+      // ...and when f4 holds e3 it reaches nothing in the centre.
+      {"4k3/8/8/8/5p2/8/4P3/4K3 w - - 0 1", Squares({"d4", "e4", "d5", "e5"}),
+       Squares({"d4", "e4", "d5", "e5"})},
+  };
+  for (const Case& c : cases) {
+    Evaluator ev;
+    Prepare(ev, MakeBoard(c.fen));
+    EXPECT_EQ(ev.pawns[0].centre_holes, c.white_holes) << c.fen;
+    EXPECT_EQ(ev.pawns[1].centre_holes, c.black_holes) << c.fen;
+  }
+}
+
 // Restoring the hashed classes gives what a fresh analysis computes.
 TEST(TermsPawnAnalysis, PawnHashRestoreMatchesFreshAnalysis) {
   const char* fens[] = {
@@ -160,6 +189,7 @@ TEST(TermsPawnAnalysis, PawnHashRestoreMatchesFreshAnalysis) {
       EXPECT_EQ(restored.pawns[c].backward_pawns, fresh.pawns[c].backward_pawns) << fen;
       EXPECT_EQ(restored.pawns[c].isolated_pawns, fresh.pawns[c].isolated_pawns) << fen;
       EXPECT_EQ(restored.pawns[c].free_path, fresh.pawns[c].free_path) << fen;
+      EXPECT_EQ(restored.pawns[c].centre_holes, fresh.pawns[c].centre_holes) << fen;
       EXPECT_EQ(restored.pawns[c].stopped_pawns, fresh.pawns[c].stopped_pawns) << fen;
       EXPECT_EQ(restored.pawns[c].doubled_pawns, fresh.pawns[c].doubled_pawns) << fen;
       EXPECT_EQ(restored.side[c].attacks, fresh.side[c].attacks) << fen;

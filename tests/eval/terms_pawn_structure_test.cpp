@@ -41,6 +41,18 @@ TEST(TermsPawnStructure, BlockerDistance) {
   EXPECT_EQ(ev.DistanceToFileBlocker(0, board, 11), 0);  // nothing on the d-file
 }
 
+// Pawns with a blocker further up their file are marked far-blocked while the
+// structure is scored, so the pawn hash keeps them.
+TEST(TermsPawnStructure, FarBlockedPawnsFollowTheBlockerDistance) {
+  Evaluator ev;
+  // e2 faces e6; c3 is protected by b2 and stands ahead of nothing; a2 is free.
+  const Board board = MakeBoard("4k3/8/4p3/8/8/2P5/PP2P3/4K3 w - - 0 1");
+  Prepare(ev, board);
+  ev.ScorePawnStructure(board, PAWN_SQUARE_MIDDLEGAME_FIRST, PAWN_SQUARE_MIDDLEGAME_SECOND);
+  EXPECT_EQ(ev.pawns[0].far_blocked_pawns, SquareBit(12));  // e2
+  EXPECT_EQ(ev.pawns[1].far_blocked_pawns, SquareBit(44));  // e6
+}
+
 TEST(TermsPawnStructure, DoubledAndTripledFiles) {
   struct Case {
     const char* fen;
