@@ -169,6 +169,30 @@ TEST(TranspositionTable, MateBoundsAreReadRelativeToThePly) {
   EXPECT_EQ(tt.Probe(0x43, 6, 100, -31998, m, t, f), 3);
 }
 
+// Every exit of the bound test, for an entry whose deeper bound is the lower
+// one and for one whose deeper bound is the upper one.
+TEST(TranspositionTable, BoundTestByDeeperBound) {
+  TRANSPOSITION_ENTRY lower_deeper = Result(1, 100, 10, true);
+  lower_deeper.upper_bound = 200;
+  lower_deeper.upper_depth = 5;
+  TRANSPOSITION_ENTRY upper_deeper = Result(2, 200, 10, false);
+  upper_deeper.lower_bound = 100;
+  upper_deeper.lower_depth = 5;
+  struct Case {
+    const TRANSPOSITION_ENTRY* entry;
+    int depth, bound, verdict;
+  };
+  const Case cases[] = {
+      {&lower_deeper, 11, 0, 3},   {&lower_deeper, 10, 100, 2}, {&lower_deeper, 5, 150, 3},
+      {&lower_deeper, 5, 201, 1},  {&lower_deeper, 6, 201, 3},  {&upper_deeper, 11, 300, 3},
+      {&upper_deeper, 10, 201, 1}, {&upper_deeper, 5, 150, 3},  {&upper_deeper, 5, 100, 2},
+      {&upper_deeper, 6, 100, 3},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.entry->TestBounds(0, c.depth, c.bound), c.verdict)
+        << c.entry->key << " depth " << c.depth << " bound " << c.bound;
+}
+
 TEST(TranspositionTable, ShallowerResultMergesIntoDeeperEntry) {
   TRANSPOSITION_TABLE tt;
   tt.Store(Result(0x99, 50, 200, true, 111));

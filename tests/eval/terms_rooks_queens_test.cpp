@@ -153,6 +153,33 @@ TEST(TermsQueens, DevelopmentAndRetreatSquares) {
   EXPECT_EQ(d3.own.wing[WING_CENTRE].attack, 6 + 10);
 }
 
+TEST(TermsQueens, RetreatSquaresBeyondTheSecondRank) {
+  struct Case {
+    const char* fen;
+    int positional;
+    int attacking;
+    int centre_attack;
+    int wing_defence;  // queen side, the a-file queen's wing
+  };
+  // Opening table, less the early sortie (5, 2), less the retreat weight.
+  const Case cases[] = {
+      // a8 queen whose one safe empty square is b8: (40, 70).
+      {"Q1n1k3/pp6/8/8/8/8/8/4K3 w - - 0 1", -10 - 5 - 40, -12 - 2 - 70, 6 - 12, -8},
+      // a4 queen with c2 its only way back (a2 and d1 are taken): (8, 10).
+      {"7k/8/8/8/Q7/8/P7/3NK3 w - - 0 1", 2 - 5 - 8, 2 - 2 - 10, 6, -2},
+      // The same with c2 taken too: no retreat at all, (18, 30).
+      {"7k/8/8/8/Q7/8/P1P5/3NK3 w - - 0 1", 2 - 5 - 18, 2 - 2 - 30, 6, -4},
+  };
+  for (const Case& c : cases) {
+    const HeavyRun run = Queens(c.fen, false);
+    EXPECT_EQ(Halves(run.pair), std::make_pair(c.positional, c.attacking)) << c.fen;
+    EXPECT_EQ(run.own.wing[WING_CENTRE].attack, c.centre_attack) << c.fen;
+    EXPECT_EQ(run.own.wing[WING_QUEEN_SIDE].defence, c.wing_defence) << c.fen;
+  }
+  // The middlegame charges the rank-2 retreat with 1 on the wing, not 2.
+  EXPECT_EQ(Queens("7k/8/8/8/Q7/8/P7/3NK3 w - - 0 1", true).own.wing[WING_QUEEN_SIDE].defence, -1);
+}
+
 TEST(TermsQueens, TrappedQueen) {
   // a8 queen hemmed in by the b8 knight and the a7 and b7 pawns: no safe
   // empty square. Opening table (-10, -12), early sortie (5, 2), trapped (70, 110).
