@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class Board;
+
 namespace OrvexBench {
 
 using Args = std::vector<std::string>;
@@ -19,6 +21,13 @@ struct Registrar {
   Registrar(const char* name, CommandFn command);
   Registrar(const char* name, WorkloadFn workload);
 };
+
+// The arguments joined by blanks: a FEN may arrive as one argument or as its words.
+std::string JoinArgs(const Args& args);
+
+// Sets the board from a FEN through the game's own reader; the four-field
+// form (no move counters) is accepted too. False for a text the reader refuses.
+bool BoardFromFen(const std::string& fen, Board& board);
 
 // Prints one figure line: "name value".
 void Figure(const std::string& name, double value);

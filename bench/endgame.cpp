@@ -26,26 +26,6 @@ const char* const POSITIONS[][2] = {
     {"8/8/8/8/3k4/8/8/KR6", "w"},           {"2r3k1/p4ppp/1p6/8/8/1P6/P4PPP/2R3K1", "b"},
 };
 
-bool SetUp(Board& board, const std::string& placement, const std::string& side) {
-  int8_t squares[64] = {};
-  int rank = 7, file = 0;
-  const std::string letters = "pnbrqk";
-  for (char c : placement) {
-    if (c == '/') {
-      --rank;
-      file = 0;
-    } else if (std::isdigit(static_cast<unsigned char>(c))) {
-      file += c - '0';
-    } else {
-      const int type =
-          static_cast<int>(letters.find(static_cast<char>(std::tolower(static_cast<unsigned char>(c))))) + 1;
-      squares[rank * 8 + file++] =
-          static_cast<int8_t>(std::isupper(static_cast<unsigned char>(c)) ? type : -type);
-    }
-  }
-  return board.SetPosition(squares, side == "w" ? WHITE : BLACK, 0, 0);
-}
-
 double Seconds(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -55,7 +35,7 @@ void EndgameEvaluation() {
   std::vector<int> types;
   for (const auto& position : POSITIONS) {
     Board board;
-    if (!SetUp(board, position[0], position[1])) continue;
+    if (!OrvexBench::BoardFromFen(std::string(position[0]) + " " + position[1] + " - -", board)) continue;
     boards.push_back(board);
     types.push_back(ClassifyPositionType(board, POSITION_TYPE_NONE));
   }
@@ -74,7 +54,7 @@ void EndgameEvaluation() {
   OrvexBench::Figure("endgame_evaluation_checksum", checksum / rounds);
 
   Board probe;
-  SetUp(probe, "8/8/4K3/4P3/8/8/8/k7", "w");
+  OrvexBench::BoardFromFen("8/8/4K3/4P3/8/8/8/k7 w - -", probe);
   long long probe_sum = 0;
   const int probes = 2000000;
   const auto probe_start = std::chrono::steady_clock::now();

@@ -16,48 +16,11 @@
 
 namespace {
 
-// Placement, side, castling and en-passant fields; false when the board
-// refuses the position.
-bool ReadFen(const std::string& fen, Board& board) {
-  std::istringstream in(fen);
-  std::string placement, side = "w", castling = "-", en_passant = "-";
-  in >> placement >> side >> castling >> en_passant;
-  int8_t squares[64] = {};
-  int rank = 7, file = 0;
-  for (char c : placement) {
-    if (c == '/') {
-      --rank;
-      file = 0;
-    } else if (c >= '1' && c <= '8') {
-      file += c - '0';
-    } else {
-      const std::string letters = "pnbrqk";
-      const size_t type = letters.find(static_cast<char>(c | 0x20));
-      if (type == std::string::npos || rank < 0 || file > 7) return false;
-      squares[rank * 8 + file] = static_cast<int8_t>(c >= 'a' ? -int(type + 1) : int(type + 1));
-      ++file;
-    }
-  }
-  unsigned rights = 0;
-  for (char c : castling) {
-    if (c == 'K') rights |= CAN_CASTLE_WHITE_SHORT;
-    if (c == 'Q') rights |= CAN_CASTLE_WHITE_LONG;
-    if (c == 'k') rights |= CAN_CASTLE_BLACK_SHORT;
-    if (c == 'q') rights |= CAN_CASTLE_BLACK_LONG;
-  }
-  int ep = 0;
-  if (en_passant.size() == 2 && en_passant[0] >= 'a' && en_passant[0] <= 'h' && en_passant[1] >= '1' &&
-      en_passant[1] <= '8')
-    ep = (en_passant[0] - 'a') + 8 * (en_passant[1] - '1');
-  if (side != "w" && side != "b") return false;
-  return board.SetPosition(squares, side == "b" ? BLACK : WHITE, ep, rights);
-}
-
 int EvalCommand(const OrvexBench::Args& args) {
   std::string fen;
   for (const std::string& word : args) fen += (fen.empty() ? "" : " ") + word;
   Board board;
-  if (fen.empty() || !ReadFen(fen, board)) {
+  if (fen.empty() || !OrvexBench::BoardFromFen(fen, board)) {
     std::fprintf(stderr, "usage: orvex_bench eval FEN (a position the board accepts)\n");
     return 1;
   }
@@ -89,7 +52,7 @@ std::vector<Board> WorkloadBoards() {
   std::vector<Board> boards;
   for (const char* fen : WORKLOAD_POSITIONS) {
     Board board;
-    if (!ReadFen(fen, board)) continue;
+    if (!OrvexBench::BoardFromFen(fen, board)) continue;
     boards.push_back(board);
     Move moves[MAX_MOVES];
     Move* end = GenerateMoves(moves, board, GEN_ALL);

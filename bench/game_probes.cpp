@@ -11,20 +11,10 @@
 
 namespace {
 
-// The FEN may arrive as one argument or as its six words.
-std::string JoinArgs(const OrvexBench::Args& args) {
-  std::string text;
-  for (const std::string& arg : args) {
-    if (!text.empty()) text += ' ';
-    text += arg;
-  }
-  return text;
-}
-
 // Reads the FEN into the game; prints the reader's error and returns false.
 bool ReadGame(const OrvexBench::Args& args, UserBoard& game) {
   try {
-    game.SetFen(JoinArgs(args));
+    game.SetFen(OrvexBench::JoinArgs(args));
     return true;
   } catch (const UserBoard::io_error&) {
     std::printf("error: malformed FEN text\n");

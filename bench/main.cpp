@@ -1,10 +1,13 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "bench.h"
+#include "core/board.h"
 #include "engine/startup.h"
+#include "engine/user_board.h"
 
 namespace OrvexBench {
 namespace {
@@ -23,6 +26,31 @@ std::map<std::string, WorkloadFn>& Workloads() {
 
 Registrar::Registrar(const char* name, CommandFn command) { Commands()[name] = command; }
 Registrar::Registrar(const char* name, WorkloadFn workload) { Workloads()[name] = workload; }
+
+std::string JoinArgs(const Args& args) {
+  std::string text;
+  for (const std::string& arg : args) {
+    if (!text.empty()) text += ' ';
+    text += arg;
+  }
+  return text;
+}
+
+bool BoardFromFen(const std::string& fen, Board& board) {
+  std::istringstream in(fen);
+  Args fields;
+  for (std::string word; in >> word;) fields.push_back(word);
+  if (fields.size() == 4) fields.push_back("0");
+  if (fields.size() == 5) fields.push_back("1");
+  UserBoard game;
+  try {
+    game.SetFen(JoinArgs(fields));
+  } catch (const UserBoard::user_exception&) {
+    return false;
+  }
+  board = game.current.board;
+  return true;
+}
 
 void Figure(const std::string& name, double value) { std::printf("%s %.1f\n", name.c_str(), value); }
 void Figure(const std::string& name, long long value) { std::printf("%s %lld\n", name.c_str(), value); }

@@ -12,43 +12,6 @@
 
 namespace {
 
-bool SetFen(Board& board, const std::string& fen) {
-  std::istringstream in(fen);
-  std::string placement, side = "w", castling = "-", ep = "-";
-  int halfmove = 0;
-  in >> placement >> side >> castling >> ep;
-  if (!(in >> halfmove)) halfmove = 0;
-  int8_t squares[64] = {};
-  int rank = 7, file = 0;
-  for (char c : placement) {
-    if (c == '/') {
-      --rank;
-      file = 0;
-    } else if (c >= '1' && c <= '8') {
-      file += c - '0';
-    } else {
-      const std::string letters = "pnbrqk";
-      const auto pos = letters.find(char(c | 0x20));
-      if (pos == std::string::npos || rank < 0 || file > 7) return false;
-      squares[rank * 8 + file] = int8_t(c >= 'a' ? -int(pos + 1) : int(pos + 1));
-      ++file;
-    }
-  }
-  unsigned rights = 0;
-  for (char c : castling) {
-    if (c == 'K') rights |= CAN_CASTLE_WHITE_SHORT;
-    if (c == 'Q') rights |= CAN_CASTLE_WHITE_LONG;
-    if (c == 'k') rights |= CAN_CASTLE_BLACK_SHORT;
-    if (c == 'q') rights |= CAN_CASTLE_BLACK_LONG;
-  }
-  int ep_square = 0;
-  if (ep.size() == 2 && ep[0] >= 'a' && ep[0] <= 'h' && ep[1] >= '1' && ep[1] <= '8')
-    ep_square = (ep[0] - 'a') + 8 * (ep[1] - '1');
-  if (!board.SetPosition(squares, side == "b" ? BLACK : WHITE, ep_square, rights)) return false;
-  if (halfmove > 0 && halfmove <= 100) board.SetFiftyMoveCounter(halfmove);
-  return true;
-}
-
 uint64_t Perft(Board& board, int depth) {
   Move moves[MAX_MOVES];
   Move* end = GenerateMoves(moves, board, GEN_ALL);
@@ -96,7 +59,7 @@ int PerftCommand(const OrvexBench::Args& args) {
     return 2;
   }
   Board board;
-  if (!SetFen(board, fen)) {
+  if (!OrvexBench::BoardFromFen(fen, board)) {
     std::fprintf(stderr, "invalid position: %s\n", fen.c_str());
     return 2;
   }
@@ -118,7 +81,7 @@ void PerftWorkload() {
   };
   for (const Case& c : cases) {
     Board board;
-    if (!SetFen(board, c.fen)) continue;
+    if (!OrvexBench::BoardFromFen(c.fen, board)) continue;
     OrvexBench::Figure(c.name, TimedPerft(board, c.depth).nps);
   }
 }
