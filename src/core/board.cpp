@@ -527,13 +527,16 @@ Bitboard CheckingSquares(const Board& b, int type, int colour, int k) {
 
 }  // namespace
 
-// En-passant word test; e is the record's square, t the to square.
-bool Board::IsEnPassantPseudoLegalWhite(Move move) const {
+// En-passant word test for the side `us`: the capture must answer a check by
+// the passed pawn, must not expose the own king (also along the rank the two
+// pawns leave), and its check bits must match what it really gives.
+bool Board::IsEnPassantPseudoLegal(Move move, int us) const {
+  const int them = us ^ 1;
   const int f = MoveFrom(move), t = MoveTo(move);
-  const int x = t - 8;
-  const int k = pieces[WHITE].king_square, enemy_king = pieces[BLACK].king_square;
-  const PieceSet& own = pieces[WHITE];
-  const PieceSet& enemy = pieces[BLACK];
+  const int x = us == WHITE ? t - 8 : t + 8;  // the captured pawn's square
+  const int k = pieces[us].king_square, enemy_king = pieces[them].king_square;
+  const PieceSet& own = pieces[us];
+  const PieceSet& enemy = pieces[them];
   const BitboardTables& tb = bitboard_tables;
 
   if (history[ply].in_check) {
@@ -546,38 +549,7 @@ bool Board::IsEnPassantPseudoLegalWhite(Move move) const {
     const int d = tb.direction[f][t];
     if (d != tb.direction[f][k] && d != tb.direction[k][f] && IsLineOpenToKing(f, k, enemy)) return false;
   }
-  const bool direct = (tb.pawn_attacks[WHITE][t] & Bit(enemy_king)) != 0;
-  bool discovered = false;
-  if ((t & 7) != (enemy_king & 7) && IsLineOpenToKing(x, enemy_king, own)) discovered = true;
-  if (tb.direction[f][enemy_king] != DIR_NONE) {
-    const int d = tb.direction[f][t];
-    if (d != tb.direction[f][enemy_king] && d != tb.direction[enemy_king][f] &&
-        IsLineOpenToKing(f, enemy_king, own))
-      discovered = true;
-  }
-  if ((f >> 3) == (enemy_king >> 3) && IsRankPinnedEnPassant(f, x, enemy_king, *this, own)) discovered = true;
-  return ((move & MOVE_DIRECT_CHECK) != 0) == direct && ((move & MOVE_DISCOVERED_CHECK) != 0) == discovered;
-}
-
-bool Board::IsEnPassantPseudoLegalBlack(Move move) const {
-  const int f = MoveFrom(move), t = MoveTo(move);
-  const int x = t + 8;
-  const int k = pieces[BLACK].king_square, enemy_king = pieces[WHITE].king_square;
-  const PieceSet& own = pieces[BLACK];
-  const PieceSet& enemy = pieces[WHITE];
-  const BitboardTables& tb = bitboard_tables;
-
-  if (history[ply].in_check) {
-    const Bitboard checkers = AttackersOf(k, *this) & enemy.all;
-    if (!checkers || LowestSquare(checkers) != x) return false;
-  }
-  if ((t & 7) != (k & 7) && IsLineOpenToKing(x, k, enemy)) return false;
-  if (tb.direction[f][k] != DIR_NONE) {
-    if ((x >> 3) == (k >> 3) && IsRankPinnedEnPassant(f, x, k, *this, enemy)) return false;
-    const int d = tb.direction[f][t];
-    if (d != tb.direction[f][k] && d != tb.direction[k][f] && IsLineOpenToKing(f, k, enemy)) return false;
-  }
-  const bool direct = (tb.pawn_attacks[BLACK][t] & Bit(enemy_king)) != 0;
+  const bool direct = (tb.pawn_attacks[us][t] & Bit(enemy_king)) != 0;
   bool discovered = false;
   if ((t & 7) != (enemy_king & 7) && IsLineOpenToKing(x, enemy_king, own)) discovered = true;
   if (tb.direction[f][enemy_king] != DIR_NONE) {
@@ -619,7 +591,7 @@ bool Board::IsMovePseudoLegal(Move move) const {
       // Captures: diagonal steps forward only.
       if (!(tb.pawn_attacks[s][f] & Bit(t))) return false;
       if (c == PAWN && squares[t] == 0 && t == history[ply].en_passant_square && t != 0)
-        return s == WHITE ? IsEnPassantPseudoLegalWhite(move) : IsEnPassantPseudoLegalBlack(move);
+        return IsEnPassantPseudoLegal(move, s);
       if (c == 0 || squares[t] != expected_target) return false;
     }
   } else if (q) {

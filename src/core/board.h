@@ -186,8 +186,7 @@ struct Board {
   bool LeavesKingInCheck(Move move) const;
   bool IsOpponentKingAttacked() const;
   bool IsMovePseudoLegal(Move move) const;
-  bool IsEnPassantPseudoLegalWhite(Move move) const;
-  bool IsEnPassantPseudoLegalBlack(Move move) const;
+  bool IsEnPassantPseudoLegal(Move move, int us) const;
   bool IsLineOpenToKing(int square, int king, const PieceSet& pieces_of) const;
 
   // Text

@@ -30,11 +30,7 @@ EVALUATION_HASH_TABLE::~EVALUATION_HASH_TABLE() { hash_detail::FreeEntries(entri
 
 bool EVALUATION_HASH_TABLE::Resize(uint64_t bytes) {
   const uint64_t count = UnitsForBytes(bytes, sizeof(EVALUATION_HASH_ENTRY), MINIMUM_ENTRIES);
-  EVALUATION_HASH_ENTRY* block = hash_detail::AllocateEntries<EVALUATION_HASH_ENTRY>(count);
-  if (block == nullptr) return false;
-  hash_detail::FreeEntries(entries_);
-  entries_ = block;
-  index_mask = count - 1;
+  if (!hash_detail::ReplaceEntries(entries_, index_mask, count)) return false;
   Clear();
   return true;
 }

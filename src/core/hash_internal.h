@@ -24,6 +24,18 @@ void FreeEntries(Entry* entries) {
   ::operator delete[](static_cast<void*>(entries));
 }
 
+// Puts a fresh zeroed block of `count` units in place of the old one; on
+// failure the table keeps its old block and mask.
+template <typename Entry>
+bool ReplaceEntries(Entry*& entries, uint64_t& index_mask, uint64_t count) {
+  Entry* block = AllocateEntries<Entry>(count);
+  if (block == nullptr) return false;
+  FreeEntries(entries);
+  entries = block;
+  index_mask = count - 1;
+  return true;
+}
+
 template <typename Entry>
 uint64_t CountFree(const Entry* entries, uint64_t count) {
   uint64_t free_slots = 0;

@@ -157,11 +157,7 @@ PAWN_HASH_TABLE::~PAWN_HASH_TABLE() { hash_detail::FreeEntries(entries_); }
 
 bool PAWN_HASH_TABLE::Resize(uint64_t bytes) {
   const uint64_t count = UnitsForBytes(bytes, sizeof(PAWN_HASH_ENTRY), MINIMUM_ENTRIES);
-  PAWN_HASH_ENTRY* block = hash_detail::AllocateEntries<PAWN_HASH_ENTRY>(count);
-  if (block == nullptr) return false;
-  hash_detail::FreeEntries(entries_);
-  entries_ = block;
-  index_mask = count - 1;
+  if (!hash_detail::ReplaceEntries(entries_, index_mask, count)) return false;
   Clear();
   return true;
 }

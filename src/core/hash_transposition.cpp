@@ -110,11 +110,7 @@ TRANSPOSITION_TABLE::~TRANSPOSITION_TABLE() { hash_detail::FreeEntries(buckets_)
 
 bool TRANSPOSITION_TABLE::Resize(uint64_t bytes) {
   const uint64_t count = UnitsForBytes(bytes, sizeof(TRANSPOSITION_BUCKET), MINIMUM_BUCKETS);
-  TRANSPOSITION_BUCKET* block = hash_detail::AllocateEntries<TRANSPOSITION_BUCKET>(count);
-  if (block == nullptr) return false;
-  hash_detail::FreeEntries(buckets_);
-  buckets_ = block;
-  index_mask = count - 1;
+  if (!hash_detail::ReplaceEntries(buckets_, index_mask, count)) return false;
   Clear();
   return true;
 }
