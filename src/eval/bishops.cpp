@@ -6,7 +6,7 @@
 #include "core/board.h"
 #include "eval/evaluator.h"
 #include "eval/terms_internal.h"
-#include "eval/terms_weights.h"
+#include "eval/weights.h"
 
 using namespace eval_terms;
 
@@ -54,14 +54,16 @@ constexpr Bitboard FIANCHETTO_SQUARES[2] = {0x0000000000004281ull, 0x81420000000
 // Mobility pair by the mobility count m; a table for every count a set can hold.
 constexpr std::array<ScorePair, 65> MakeBishopMobilityTable() {
   std::array<ScorePair, 65> table{};
-  constexpr ScorePair low[5] = {W(-24, -38), W(-16, -32), W(-10, -30), W(-8, -20), W(-5, -12)};
-  for (int m = 0; m < 65; ++m) table[m] = m < 5 ? low[m] : W(m - 8, 2 * m - 18);
+  constexpr ScorePair low[5] = {MakeScorePair(-24, -38), MakeScorePair(-16, -32), MakeScorePair(-10, -30),
+                                MakeScorePair(-8, -20), MakeScorePair(-5, -12)};
+  for (int m = 0; m < 65; ++m) table[m] = m < 5 ? low[m] : MakeScorePair(m - 8, 2 * m - 18);
   return table;
 }
 constexpr std::array<ScorePair, 65> BISHOP_MOBILITY = MakeBishopMobilityTable();
 
 // Lost by a hemmed-in bishop, by min(m, 2).
-constexpr ScorePair BAD_BISHOP_BY_MOBILITY[3] = {W(30, 37), W(18, 24), W(8, 10)};
+constexpr ScorePair BAD_BISHOP_BY_MOBILITY[3] = {MakeScorePair(30, 37), MakeScorePair(18, 24),
+                                                 MakeScorePair(8, 10)};
 
 bool HasPawnOn(const PieceSet& pieces, int square) { return (pieces.pawns & SquareBit(square)) != 0; }
 
@@ -85,14 +87,14 @@ bool ScoreFianchetto(Evaluator& ev, int side, const Board& board, int s, Bitboar
   bool well_placed = false;
 
   if (!HasPawnOn(own, front_square)) {
-    sum.Subtract(bishop_fianchetto_without_front_pawn);
+    sum.Subtract(evaluation_weights.bishop_fianchetto_without_front_pawn);
     counters[own_wing].defence -= 2;
   }
   if ((all_pawns & SquareBit(pawn_square)) == 0) {
     const Bitboard on_diagonal = all_pawns & diagonal;
-    if ((them.bishops & diagonal_colour) == 0) sum.Add(bishop_fianchetto_unopposed);
+    if ((them.bishops & diagonal_colour) == 0) sum.Add(evaluation_weights.bishop_fianchetto_unopposed);
     if (on_diagonal == 0) {
-      sum.Add(bishop_long_diagonal_pawns[0]);
+      sum.Add(evaluation_weights.bishop_long_diagonal_pawns[0]);
       counters[own_wing].defence += 5;
       counters[far_wing].attack += 6;
       well_placed = true;
@@ -100,8 +102,8 @@ bool ScoreFianchetto(Evaluator& ev, int side, const Board& board, int s, Bitboar
       const int first = FirstFromBack(side, on_diagonal);
       const int rank = RelativeRank(side, first);
       const int own_first = HasPawnOn(own, first) ? 1 : 0;
-      sum.Add(bishop_long_diagonal_pawns[PopCount(on_diagonal)]);
-      sum.Add(bishop_first_diagonal_pawn[own_first + rank - 2]);
+      sum.Add(evaluation_weights.bishop_long_diagonal_pawns[PopCount(on_diagonal)]);
+      sum.Add(evaluation_weights.bishop_first_diagonal_pawn[own_first + rank - 2]);
       const int v = own_first + rank - 3;
       if (v >= 2) {
         counters[own_wing].defence += 3;
@@ -140,17 +142,17 @@ void ScoreBlockedBishop(Evaluator& ev, int side, const Board& board, int s, Pair
   if (r == C1 || r == D2 || r == F1 || r == E2) {
     const bool queen_side = r == C1 || r == D2;
     if (own_pawn_on(queen_side ? E3 : D3)) {
-      sum.Subtract(bishop_hemmed_by_pawn);
+      sum.Subtract(evaluation_weights.bishop_hemmed_by_pawn);
       centre.attack -= 5;
     } else if ((r == C1 && own_man_on(D2)) || (r == F1 && own_man_on(E2))) {
-      sum.Subtract(bishop_hemmed_by_piece);
+      sum.Subtract(evaluation_weights.bishop_hemmed_by_piece);
       centre.attack -= 3;
     }
   } else if (r == E3 && own_pawn_on(D4)) {
-    sum.Subtract(bishop_blocked_on_e3);
+    sum.Subtract(evaluation_weights.bishop_blocked_on_e3);
     centre.attack -= 2;
   } else if (r == D3 && own_pawn_on(E4)) {
-    sum.Subtract(bishop_blocked_on_d3);
+    sum.Subtract(evaluation_weights.bishop_blocked_on_d3);
     centre.attack -= 1;
   }
 }
@@ -163,7 +165,8 @@ ScorePair Evaluator::EvaluateBishops(int side_index, const Board& board) {
   const PieceSet& own = board.pieces[c];
   const PieceSet& them = board.pieces[enemy];
   const Bitboard all_pawns = own.pawns | them.pawns;
-  const Bitboard* blocker_squares = c == 0 ? bishop_blocker_squares_white : bishop_blocker_squares_black;
+  const Bitboard* blocker_squares = c == 0 ? evaluation_weights.bishop_blocker_squares_white
+                                           : evaluation_weights.bishop_blocker_squares_black;
   const Bitboard centre_blockers = RelativeSet(c, SquareBit(D4) | SquareBit(E4));
   AttackDefence& centre = wings[c].wing[WING_CENTRE];
   PairSum sum;
@@ -209,13 +212,14 @@ ScorePair Evaluator::EvaluateBishops(int side_index, const Board& board) {
     if (r == H7 && HasPawnOn(them, Relative(c, G6))) trap_pawn = Relative(c, G6);
     if (r == A7 && HasPawnOn(them, Relative(c, B6))) trap_pawn = Relative(c, B6);
     if (trap_pawn >= 0)
-      sum.Subtract((pawns[enemy].protected_pawns & SquareBit(trap_pawn)) ? bishop_trapped_protected
-                                                                         : bishop_trapped);
+      sum.Subtract((pawns[enemy].protected_pawns & SquareBit(trap_pawn))
+                       ? evaluation_weights.bishop_trapped_protected
+                       : evaluation_weights.bishop_trapped);
   }
 
   Bitboard colour_set = ~Bitboard{0};
   if (side[c].bishop_pair) {
-    sum.Add(bishop_pair_openness[openness / 4]);
+    sum.Add(evaluation_weights.bishop_pair_openness[openness / 4]);
     centre.attack += openness / 4;
     centre.defence += openness / 8;
     phase_scaled_score += c == 0 ? 10 : -10;
@@ -225,7 +229,7 @@ ScorePair Evaluator::EvaluateBishops(int side_index, const Board& board) {
       static constexpr int ATTACK_LOSS[3] = {4, 3, 2};
       static constexpr int DEFENCE_LOSS[3] = {4, 2, 1};
       const int k = PopCount(own.knights) >= 2 ? 2 : PopCount(own.knights);
-      sum.Subtract(bad_bishop_without_pair[k]);
+      sum.Subtract(evaluation_weights.bad_bishop_without_pair[k]);
       centre.attack -= ATTACK_LOSS[k];
       centre.defence -= DEFENCE_LOSS[k];
       phase_scaled_score += c == 0 ? -5 : 5;

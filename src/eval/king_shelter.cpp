@@ -8,7 +8,7 @@
 #include "core/board.h"
 #include "eval/evaluator.h"
 #include "eval/terms_internal.h"
-#include "eval/terms_weights.h"
+#include "eval/weights.h"
 
 using namespace eval_terms;
 
@@ -68,35 +68,35 @@ void ScoreShelterFiles(Evaluator& ev, const SideView& v, int k, int o, PairSum& 
     if (!near_pawn) ++near_gaps;
     if (v.EnemyMan(s2)) info.pressure += 4;
     if (near_pawn) {
-      sum.Add(shelter_pawn_near);
+      sum.Add(evaluation_weights.shelter_pawn_near);
       if (f != l - 1 && f > 0 && v.OwnPawn(s2 - 1)) pair = true;
     }
     if (inner_file && (v.own.knights & SquareBit(s2))) {
-      sum.Add(shelter_knight_near);
+      sum.Add(evaluation_weights.shelter_knight_near);
       info.cover += 2;
     } else if (inner_file && (v.own.bishops & SquareBit(s2))) {
-      sum.Add(shelter_bishop_near);
+      sum.Add(evaluation_weights.shelter_bishop_near);
       info.cover += 2;
     }
 
     const bool far_pawn = v.OwnPawn(s3);
     if (!far_pawn) ++far_gaps;
     if (v.EnemyMan(s3)) info.pressure += 4;
-    if (far_pawn) sum.Add(shelter_pawn_far);
+    if (far_pawn) sum.Add(evaluation_weights.shelter_pawn_far);
     if (inner_file && (v.own.knights & SquareBit(s3))) {
-      sum.Add(shelter_knight_far);
+      sum.Add(evaluation_weights.shelter_knight_far);
       info.cover += 2;
     } else if (inner_file && (v.own.bishops & SquareBit(s3))) {
-      sum.Add(shelter_bishop_far);
+      sum.Add(evaluation_weights.shelter_bishop_far);
       info.cover += 2;
     }
 
     if (!near_pawn && !far_pawn) {
       if (v.OwnPawn(s4)) {
-        sum.Subtract(shelter_file_fourth_rank);
+        sum.Subtract(evaluation_weights.shelter_file_fourth_rank);
         info.cover -= 6;
       } else {
-        sum.Subtract(shelter_file_open);
+        sum.Subtract(evaluation_weights.shelter_file_open);
         info.cover -= 10;
       }
       if (f == 1 || f == 6) {
@@ -104,14 +104,14 @@ void ScoreShelterFiles(Evaluator& ev, const SideView& v, int k, int o, PairSum& 
         const Bitboard weak = ev.pawns[v.side].isolated_pawns & ev.pawns[v.side].doubled_pawns;
         const Bitboard neighbours = SquareBit(s2 - 1) | SquareBit(s2 + 1);
         if (weak & neighbours) {
-          sum.Subtract(shelter_weak_neighbour);
+          sum.Subtract(evaluation_weights.shelter_weak_neighbour);
           info.cover -= 10;
         }
       }
     }
   }
 
-  sum.Subtract(shelter_half_open_files[files_without_enemy_pawn]);
+  sum.Subtract(evaluation_weights.shelter_half_open_files[files_without_enemy_pawn]);
   info.pressure += HALF_OPEN_PRESSURE[files_without_enemy_pawn];
 
   // On the second rank with no near pawn at all, the king's own square
@@ -124,37 +124,37 @@ void ScoreShelterFiles(Evaluator& ev, const SideView& v, int k, int o, PairSum& 
   };
 
   if (m == 0) {
-    sum.Add(shelter_intact);
+    sum.Add(evaluation_weights.shelter_intact);
     info.cover += 14;
   } else if (m == 1) {
     if (knight_file) {
-      sum.Add(shelter_knight_file_gap);
+      sum.Add(evaluation_weights.shelter_knight_file_gap);
       info.cover -= 10;
     } else if ((ro == A1 && open_diagonal(B2, C3, D4, A1H8_DIAGONAL)) ||
                (ro == H1 && open_diagonal(G2, F3, E4, H1A8_DIAGONAL))) {
-      sum.Add(shelter_corner_long_diagonal);
+      sum.Add(evaluation_weights.shelter_corner_long_diagonal);
       info.cover -= 6;
     } else if ((ro == G1 && open_diagonal(F2, E3, D4, G1A7_DIAGONAL)) ||
                (ro == B1 && open_diagonal(C2, D3, E4, B1H7_DIAGONAL))) {
-      sum.Add(shelter_fianchetto_diagonal);
+      sum.Add(evaluation_weights.shelter_fianchetto_diagonal);
       info.cover -= 4;
     } else if (pair) {
-      sum.Add(shelter_intact);
+      sum.Add(evaluation_weights.shelter_intact);
       info.cover += 14;
     } else {
-      sum.Add(shelter_one_gap);
+      sum.Add(evaluation_weights.shelter_one_gap);
       info.cover += 8;
     }
   } else if (m == 2) {
     if ((l >= 6 && v.OwnPawnAt(G2)) || (l <= 1 && v.OwnPawnAt(B2))) {
-      sum.Add(shelter_two_gaps_knight_pawn);
+      sum.Add(evaluation_weights.shelter_two_gaps_knight_pawn);
       info.cover -= 7;
     } else {
-      sum.Add(shelter_two_gaps);
+      sum.Add(evaluation_weights.shelter_two_gaps);
       info.cover -= 9;
     }
   } else if (m == 3) {
-    sum.Add(shelter_three_gaps);
+    sum.Add(evaluation_weights.shelter_three_gaps);
     info.cover -= 16;
   }
 }
@@ -174,7 +174,7 @@ void ScorePawnStorm(Evaluator& ev, const SideView& v, int l, PairSum& sum) {
     const int b = FirstFromBack(v.side, stormers);
     const int b_rank = RelativeRank(v.side, b);
     const int t = 4 - b_rank;
-    sum.Subtract(storm_pawn_by_distance[t]);
+    sum.Subtract(evaluation_weights.storm_pawn_by_distance[t]);
     info.pressure += STORM_PRESSURE[t];
 
     // The first own pawn or pawn-guarded square the storm pawn meets.
@@ -182,28 +182,28 @@ void ScorePawnStorm(Evaluator& ev, const SideView& v, int l, PairSum& sum) {
         SquareBit(b) | bitboard_tables.rays[(v.side == 0 ? DIR_SOUTH : DIR_NORTH) - 1][b];
     const Bitboard met = guards & at_or_below;
     if (met == 0) {
-      sum.Subtract(storm_unopposed);
+      sum.Subtract(evaluation_weights.storm_unopposed);
     } else {
       const int y = MostAdvanced(v.side, met);
       if (v.OwnPawn(y)) {
-        sum.Add(storm_blocked);
+        sum.Add(evaluation_weights.storm_blocked);
         info.pressure -= 4;
       } else {
         const int j = b_rank - RelativeRank(v.side, y);
         const int lever = j > 2 ? 2 : j;
-        sum.Subtract(storm_lever_by_distance[lever]);
+        sum.Subtract(evaluation_weights.storm_lever_by_distance[lever]);
         info.pressure += LEVER_PRESSURE[lever];
       }
     }
 
     const int file = FileOf(b);
     if ((file == 0 || file == 1 || file == 5 || file == 6) && (v.them.pawns & SquareBit(b + 1))) {
-      sum.Subtract(storm_pawn_pair);
+      sum.Subtract(evaluation_weights.storm_pawn_pair);
       info.pressure += 6;
     }
     const int behind = b + forward;
     if (behind >= 0 && behind < 64 && (v.board.occupied & SquareBit(behind))) {
-      sum.Add(storm_pawn_behind);
+      sum.Add(evaluation_weights.storm_pawn_behind);
       info.pressure -= 2;
     }
   }
@@ -227,23 +227,23 @@ ScorePair Evaluator::KingShelter(int side_index, const Board& board, int square)
   const int file = FileOf(k);
 
   if (rank >= 2) {
-    sum.Subtract(king_out_of_home);
+    sum.Subtract(evaluation_weights.king_out_of_home);
     info.pressure = static_cast<int16_t>(enemy_attack_sum + 10);
     info.cover = own_wings[WING_CENTRE].defence;
   } else {
     if (file == 3 || file == 4) {
-      sum.Subtract(king_in_centre);
+      sum.Subtract(evaluation_weights.king_in_centre);
       info.pressure = static_cast<int16_t>(enemy_attack_sum);
       info.cover = own_wings[WING_CENTRE].defence;
     } else if (file >= 6) {
-      sum.Add(king_home_kingside);
+      sum.Add(evaluation_weights.king_home_kingside);
       info.pressure =
           static_cast<int16_t>(enemy_wings[WING_KING_SIDE].attack + enemy_wings[WING_CENTRE].attack / 4);
       info.cover =
           static_cast<int16_t>(own_wings[WING_KING_SIDE].defence + own_wings[WING_CENTRE].defence / 2);
     } else {
       // The f-file counts with the queen side here.
-      sum.Add(king_home_queenside);
+      sum.Add(evaluation_weights.king_home_queenside);
       info.pressure =
           static_cast<int16_t>(enemy_wings[WING_QUEEN_SIDE].attack + enemy_wings[WING_CENTRE].attack / 4);
       info.cover =
@@ -252,7 +252,7 @@ ScorePair Evaluator::KingShelter(int side_index, const Board& board, int square)
 
     int o = k;
     if (rank == 1) {
-      sum.Subtract(king_on_second_rank);
+      sum.Subtract(evaluation_weights.king_on_second_rank);
       info.cover -= 8;
       o = k - Ahead(c);
     }
@@ -297,7 +297,7 @@ ScorePair Evaluator::BackRank(int side_index, const Board& board) {
     if (holes == SquareBit(front) && (them.pawns & holes) && (pawns[enemy].protected_pawns & holes) == 0) {
       king[c].pressure -= 10;
       king[c].cover += 2;
-      return back_rank_enemy_pawn;
+      return evaluation_weights.back_rank_enemy_pawn;
     }
     return 0;
   }
@@ -306,7 +306,8 @@ ScorePair Evaluator::BackRank(int side_index, const Board& board) {
     const int square = PopLowestSquare(exposed);
     if (AttackersOf(square, board) & (them.rooks | them.queens)) {
       king[c].cover -= 6;
-      return MakeScorePair(-PositionalHalf(back_rank_weak), -AttackingHalf(back_rank_weak));
+      return MakeScorePair(-PositionalHalf(evaluation_weights.back_rank_weak),
+                           -AttackingHalf(evaluation_weights.back_rank_weak));
     }
   }
   return 0;

@@ -6,7 +6,7 @@
 #include "core/board.h"
 #include "eval/evaluator.h"
 #include "eval/terms_internal.h"
-#include "eval/terms_weights.h"
+#include "eval/weights.h"
 #include "util/byte_pair_list.h"
 
 using namespace eval_terms;
@@ -82,15 +82,16 @@ constexpr int KNIGHT_MOBILITY_WING[9] = {-6, -3, 0, 1, 2, 2, 2, 2, 2};
 // counter steps and the middlegame's king-distance rule.
 struct KnightPhase {
   const PairSquareTable* pst;
-  ScorePair protects_knight;
-  ScorePair outpost;
-  ScorePair strong_outpost_one;
-  ScorePair strong_outpost_two;
-  ScorePair deep_outpost_one;
-  ScorePair deep_outpost_two;
-  ScorePair chased;
-  ScorePair chasers_stopped;
-  ScorePair pawn_defended;
+  // The phase's own members of evaluation_weights.
+  const ScorePair* protects_knight;
+  const ScorePair* outpost;
+  const ScorePair* strong_outpost_one;
+  const ScorePair* strong_outpost_two;
+  const ScorePair* deep_outpost_one;
+  const ScorePair* deep_outpost_two;
+  const ScorePair* chased;
+  const ScorePair* chasers_stopped;
+  const ScorePair* pawn_defended;
   int protects_attack;
   int protects_defence;
   int strong_attack;
@@ -103,15 +104,15 @@ struct KnightPhase {
 
 constexpr KnightPhase OPENING = {
     .pst = &KNIGHT_PST_OPENING,
-    .protects_knight = knight_protects_knight_opening,
-    .outpost = knight_outpost_opening,
-    .strong_outpost_one = knight_strong_outpost_one_opening,
-    .strong_outpost_two = knight_strong_outpost_two_opening,
-    .deep_outpost_one = knight_deep_outpost_one_opening,
-    .deep_outpost_two = knight_deep_outpost_two_opening,
-    .chased = knight_chased_opening,
-    .chasers_stopped = knight_chasers_stopped_opening,
-    .pawn_defended = knight_pawn_defended_opening,
+    .protects_knight = &evaluation_weights.knight_protects_knight_opening,
+    .outpost = &evaluation_weights.knight_outpost_opening,
+    .strong_outpost_one = &evaluation_weights.knight_strong_outpost_one_opening,
+    .strong_outpost_two = &evaluation_weights.knight_strong_outpost_two_opening,
+    .deep_outpost_one = &evaluation_weights.knight_deep_outpost_one_opening,
+    .deep_outpost_two = &evaluation_weights.knight_deep_outpost_two_opening,
+    .chased = &evaluation_weights.knight_chased_opening,
+    .chasers_stopped = &evaluation_weights.knight_chasers_stopped_opening,
+    .pawn_defended = &evaluation_weights.knight_pawn_defended_opening,
     .protects_attack = 0,
     .protects_defence = 1,
     .strong_attack = 6,
@@ -124,15 +125,15 @@ constexpr KnightPhase OPENING = {
 
 constexpr KnightPhase MIDDLEGAME = {
     .pst = &KNIGHT_PST_MIDDLEGAME,
-    .protects_knight = knight_protects_knight,
-    .outpost = knight_outpost,
-    .strong_outpost_one = knight_strong_outpost_one,
-    .strong_outpost_two = knight_strong_outpost_two,
-    .deep_outpost_one = knight_deep_outpost_one,
-    .deep_outpost_two = knight_deep_outpost_two,
-    .chased = knight_chased,
-    .chasers_stopped = knight_chasers_stopped,
-    .pawn_defended = knight_pawn_defended,
+    .protects_knight = &evaluation_weights.knight_protects_knight,
+    .outpost = &evaluation_weights.knight_outpost,
+    .strong_outpost_one = &evaluation_weights.knight_strong_outpost_one,
+    .strong_outpost_two = &evaluation_weights.knight_strong_outpost_two,
+    .deep_outpost_one = &evaluation_weights.knight_deep_outpost_one,
+    .deep_outpost_two = &evaluation_weights.knight_deep_outpost_two,
+    .chased = &evaluation_weights.knight_chased,
+    .chasers_stopped = &evaluation_weights.knight_chasers_stopped,
+    .pawn_defended = &evaluation_weights.knight_pawn_defended,
     .protects_attack = -2,
     .protects_defence = 4,
     .strong_attack = 7,
@@ -195,39 +196,39 @@ ScorePair ScoreKnightPlacement(Evaluator& ev, int side, const Board& board, Knig
     list.attacks_by_square[s] = attacks;
 
     if (attacks & own.knights) {
-      sum.Subtract(phase.protects_knight);
+      sum.Subtract(*phase.protects_knight);
       counters.attack += phase.protects_attack;
       counters.defence += phase.protects_defence;
     }
 
     const Bitboard defenders = own.pawns & bitboard_tables.pawn_attacks[enemy][s];
     if (defenders) {
-      sum.Add(phase.pawn_defended);
+      sum.Add(*phase.pawn_defended);
       counters.defence += 1;
     }
 
     if (RelativeRank(side, s) < 3) continue;
     const Bitboard chasers = them.pawns & bitboard_tables.pawn_attack_sources[enemy][s];
     if (chasers == 0) {
-      sum.Add(phase.outpost);
+      sum.Add(*phase.outpost);
       if (RelativeRank(side, s) < 4) continue;
       const int k = PopCount(defenders);
       const bool no_pawn_ahead = (them.pawns & bitboard_tables.passed_pawn_mask[side][s]) == 0;
       if (no_pawn_ahead && (defenders & ~ev.pawns[side].passed)) {
-        sum.Add(k == 1 ? phase.strong_outpost_one : phase.strong_outpost_two);
+        sum.Add(k == 1 ? *phase.strong_outpost_one : *phase.strong_outpost_two);
         counters.attack += phase.strong_attack;
         counters.defence += phase.strong_defence;
       } else {
-        if (k == 2) sum.Add(phase.deep_outpost_two);
-        if (k == 1) sum.Add(phase.deep_outpost_one);
+        if (k == 2) sum.Add(*phase.deep_outpost_two);
+        if (k == 1) sum.Add(*phase.deep_outpost_one);
         counters.attack += phase.deep_attack;
         counters.defence += phase.deep_defence;
       }
     } else if ((chasers & ~ev.pawns[enemy].stopped_pawns) == 0) {
-      sum.Add(phase.chasers_stopped);
+      sum.Add(*phase.chasers_stopped);
       counters.attack += phase.stopped_attack;
     } else {
-      sum.Add(phase.chased);
+      sum.Add(*phase.chased);
     }
   }
   return sum.Packed();
@@ -255,7 +256,7 @@ ScorePair Evaluator::EvaluateKnightMobility(const Board& board, const KnightAtta
     for (int i = 0; i < list.by_colour[c].count; ++i) {
       const int s = ListedKnightSquare(list, c, i);
       const int m = PopCount(list.attacks_by_square[s] & safe_area);
-      sum.AddFor(c, knight_mobility[m]);
+      sum.AddFor(c, evaluation_weights.knight_mobility[m]);
       centre.attack += KNIGHT_MOBILITY_WING[m];
       centre.defence += KNIGHT_MOBILITY_WING[m];
     }

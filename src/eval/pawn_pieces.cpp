@@ -7,7 +7,7 @@
 #include "core/board.h"
 #include "eval/evaluator.h"
 #include "eval/terms_internal.h"
-#include "eval/terms_weights.h"
+#include "eval/weights.h"
 
 using namespace eval_terms;
 
@@ -24,11 +24,11 @@ bool Has(Bitboard set, int square) { return (set & SquareBit(square)) != 0; }
 ScorePair Negated(ScorePair w) { return SubtractPairs(0, w); }
 
 ScorePair IsolatedQueenPawnMaterial(int material_units) {
-  if (material_units >= 59) return iqp_full_material;
-  if (material_units >= 49) return iqp_much_material;
+  if (material_units >= 59) return evaluation_weights.iqp_full_material;
+  if (material_units >= 49) return evaluation_weights.iqp_much_material;
   if (material_units >= 39) return 0;
-  if (material_units >= 29) return iqp_little_material;
-  return iqp_endgame_material;
+  if (material_units >= 29) return evaluation_weights.iqp_little_material;
+  return evaluation_weights.iqp_endgame_material;
 }
 
 }  // namespace
@@ -58,11 +58,11 @@ ScorePair Evaluator::ScoreMajorityAgainstKing(const Board& board) {
     const int enemy_king_half = FileOf(board.pieces[OtherSide(c)].king_square) <= 3 ? 0 : 1;
     const int sign = c == 0 ? 1 : -1;
     if (enemy_king_half != i) {
-      sum.AddFor(c, majority_away_from_king);
+      sum.AddFor(c, evaluation_weights.majority_away_from_king);
       wings[c].wing[i].attack += 2;
       phase_scaled_score += 12 * sign;
     } else if (m.majority_files == 4 && m.minority_pawns == 3) {
-      sum.AddFor(c, majority_four_three);
+      sum.AddFor(c, evaluation_weights.majority_four_three);
       wings[c].wing[i].attack += 5;
       phase_scaled_score += 20 * sign;
     }
@@ -82,7 +82,7 @@ ScorePair Evaluator::ScoreBlockedCentrePawns(const Board& board) {
 
     for (const int pawn_square : {D2, E2}) {
       if (Has(own.pawns, at(pawn_square)) && Has(board.occupied, at(pawn_square + 8))) {
-        sum.AddFor(c, Negated(centre_pawn_blocked_by_piece));
+        sum.AddFor(c, Negated(evaluation_weights.centre_pawn_blocked_by_piece));
         centre.attack -= 6;
         centre.defence -= 4;
       }
@@ -90,10 +90,10 @@ ScorePair Evaluator::ScoreBlockedCentrePawns(const Board& board) {
     const Bitboard own_pieces = own.all & ~own.pawns;
     if (Has(own.pawns, at(C2)) && Has(own_pieces, at(C3))) {
       if (closed_centre) {
-        sum.AddFor(c, Negated(c_pawn_blocked_in_closed_centre));
+        sum.AddFor(c, Negated(evaluation_weights.c_pawn_blocked_in_closed_centre));
         centre.attack -= 4;
       } else {
-        sum.AddFor(c, Negated(c_pawn_blocked_by_piece));
+        sum.AddFor(c, Negated(evaluation_weights.c_pawn_blocked_by_piece));
         centre.attack -= 2;
       }
     }
@@ -124,16 +124,16 @@ ScorePair Evaluator::ScoreIsolatedQueenPawn(const Board& board) {
         (SquareBit(squares[c]) & DARK_SQUARE_SET) ? DARK_SQUARE_SET : LIGHT_SQUARE_SET;
     if (own.bishops & pawn_colour) {
       if (DiagonalAttacks(squares[c], board) & own.bishops) {
-        sum.AddFor(c, iqp_bishop_defends);
+        sum.AddFor(c, evaluation_weights.iqp_bishop_defends);
         centre.defence += 2;
       } else {
-        sum.AddFor(c, iqp_bishop_elsewhere);
+        sum.AddFor(c, evaluation_weights.iqp_bishop_elsewhere);
         centre.defence += 1;
       }
     }
     const Bitboard behind = RelativeSet(c, SquareBit(3) | SquareBit(D2) | SquareBit(D3));
     if (own.rooks & behind) {
-      sum.AddFor(c, iqp_rook_behind);
+      sum.AddFor(c, evaluation_weights.iqp_rook_behind);
       centre.defence += 2;
     }
     return sum.Packed();
@@ -152,20 +152,22 @@ ScorePair Evaluator::ScorePassedPawnSupport(int side_index, const Board& board, 
       c == 0 ? file_mask & (SquareBit(square) - 1) : file_mask & ~(SquareBit(square) * 2 - 1);
   PairSum sum;
 
-  if (board.pieces[c].rooks & behind) sum.Add(rook_behind_passed);
+  if (board.pieces[c].rooks & behind) sum.Add(evaluation_weights.rook_behind_passed);
   const Bitboard enemy_rooks = board.pieces[enemy].rooks & file_mask;
-  if (enemy_rooks) sum.Subtract((enemy_rooks & behind) ? enemy_rook_behind_passed : enemy_rook_before_passed);
+  if (enemy_rooks)
+    sum.Subtract((enemy_rooks & behind) ? evaluation_weights.enemy_rook_behind_passed
+                                        : evaluation_weights.enemy_rook_before_passed);
 
   const int front = square + Ahead(c);
   const int rank = RelativeRank(c, square);
   if (board.pieces[enemy].all & SquareBit(front)) {
     const int blocker = board.squares[front] < 0 ? -board.squares[front] : board.squares[front];
     const int factor = PASSED_BLOCKER_FACTOR[blocker];
-    const ScorePair blockade = passed_blocked_by_rank[rank];
+    const ScorePair blockade = evaluation_weights.passed_blocked_by_rank[rank];
     sum.Add(-(PositionalHalf(blockade) * factor / 8), -(AttackingHalf(blockade) * factor / 8));
     wings[enemy].wing[wing].defence += 2;
   } else if ((board.occupied & SquareBit(front)) == 0 && rank >= 4) {
-    sum.Add(passed_path_free);
+    sum.Add(evaluation_weights.passed_path_free);
     wings[c].wing[wing].attack += 1;
   }
   return sum.Packed();

@@ -8,7 +8,7 @@
 #include "core/board.h"
 #include "eval/evaluator.h"
 #include "eval/terms_internal.h"
-#include "eval/terms_weights.h"
+#include "eval/weights.h"
 
 using namespace eval_terms;
 
@@ -221,11 +221,11 @@ void Evaluator::ScoreBackwardPawn(int side_index, int square, int d) {
   const int closed_index = d >= 2 ? d - 2 : 0;
   if (Has(pawns[c].backward_pawns, square)) {
     if (d == 0) {
-      Lose(*this, c, backward_open);
+      Lose(*this, c, evaluation_weights.backward_open);
       A(*this, c, wing) -= 3;
       D(*this, c, wing) -= 8;
     } else {
-      Lose(*this, c, backward_closed_by_distance[closed_index > 3 ? 3 : closed_index]);
+      Lose(*this, c, evaluation_weights.backward_closed_by_distance[closed_index > 3 ? 3 : closed_index]);
       A(*this, c, wing) -= 1;
       D(*this, c, wing) -= 4;
     }
@@ -233,10 +233,10 @@ void Evaluator::ScoreBackwardPawn(int side_index, int square, int d) {
   }
   if (!Has(pawns[c].duo_pawns, square)) A(*this, c, wing) -= 1;
   if (d == 0) {
-    Lose(*this, c, backward_other_open);
+    Lose(*this, c, evaluation_weights.backward_other_open);
     D(*this, c, wing) -= 3;
   } else {
-    Lose(*this, c, backward_other_closed);
+    Lose(*this, c, evaluation_weights.backward_other_closed);
     D(*this, c, wing) -= 1;
   }
 }
@@ -246,10 +246,10 @@ void Evaluator::ScoreIsolatedPawn(int side_index, const Board& board, int square
   const int enemy = OtherSide(c);
   const int wing = PawnWing(square);
   if (d > 0) {
-    Lose(*this, c, isolated_closed);
+    Lose(*this, c, evaluation_weights.isolated_closed);
     D(*this, c, wing) -= 2;
   } else {
-    Lose(*this, c, isolated_open);
+    Lose(*this, c, evaluation_weights.isolated_open);
     D(*this, c, wing) -= 4;
   }
 
@@ -259,7 +259,7 @@ void Evaluator::ScoreIsolatedPawn(int side_index, const Board& board, int square
   const Bitboard in_front =
       RelativeSet(c, SquareBit(C5) | SquareBit(D5) | SquareBit(E5) | SquareBit(D6) | SquareBit(D7));
   if (enemy_pawns & in_front) return;
-  Gain(*this, c, isolated_d_pawn);
+  Gain(*this, c, evaluation_weights.isolated_d_pawn);
   D(*this, c, WING_CENTRE) -= 10;
   const bool on_c6 = Has(enemy_pawns, Relative(c, C6));
   const bool on_e6 = Has(enemy_pawns, Relative(c, E6));
@@ -267,7 +267,7 @@ void Evaluator::ScoreIsolatedPawn(int side_index, const Board& board, int square
     A(*this, c, WING_CENTRE) += 8;
     return;
   }
-  Lose(*this, c, isolated_d_pawn_restrained);
+  Lose(*this, c, evaluation_weights.isolated_d_pawn_restrained);
   D(*this, enemy, WING_CENTRE) += 3;
   A(*this, c, WING_CENTRE) += (on_c6 && !on_e6) ? 6 : 5;
 }
@@ -277,18 +277,18 @@ void Evaluator::ScoreDoubledPawns(int side_index, const Board& board, int file,
   const int c = side_index;
   const int wing = KING_WING_OF_FILE[file];
   if (!isolated) {
-    Lose(*this, c, doubled);
+    Lose(*this, c, evaluation_weights.doubled);
     A(*this, c, wing) -= 2;
     D(*this, c, wing) -= 3;
     return;
   }
   const int d = blocker_distances[FrontPawnOfFile(board, c, file)];
   if (d > 0) {
-    Lose(*this, c, doubled_isolated_by_distance[d > 5 ? 5 : d]);
+    Lose(*this, c, evaluation_weights.doubled_isolated_by_distance[d > 5 ? 5 : d]);
     A(*this, c, wing) -= 1;
     D(*this, c, wing) -= 7;
   } else {
-    Lose(*this, c, doubled_isolated_open);
+    Lose(*this, c, evaluation_weights.doubled_isolated_open);
     A(*this, c, wing) -= 2;
     D(*this, c, wing) -= 10;
   }
@@ -300,9 +300,10 @@ void Evaluator::ScoreTripledPawns(int side_index, const Board& board, int file,
   const int wing = KING_WING_OF_FILE[file];
   const bool closed = blocker_distances[FrontPawnOfFile(board, c, file)] > 0;
   if (isolated)
-    Lose(*this, c, closed ? tripled_isolated_closed : tripled_isolated_open);
+    Lose(*this, c,
+         closed ? evaluation_weights.tripled_isolated_closed : evaluation_weights.tripled_isolated_open);
   else
-    Lose(*this, c, closed ? tripled_closed : tripled_open);
+    Lose(*this, c, closed ? evaluation_weights.tripled_closed : evaluation_weights.tripled_open);
   A(*this, c, wing) -= 2;
   D(*this, c, wing) -= 8;
 }
@@ -314,7 +315,7 @@ void Evaluator::ScoreConnectedPassedPair(int side_index, int file, int rank1, in
   const int r2 = c == 0 ? rank2 : 7 - rank2;
   const int higher = r1 > r2 ? r1 : r2;
   const int gap = r1 > r2 ? r1 - r2 : r2 - r1;
-  Gain(*this, c, Scaled(connected_passed_by_rank[higher], CONNECTED_PASSED_GAP[gap]));
+  Gain(*this, c, Scaled(evaluation_weights.connected_passed_by_rank[higher], CONNECTED_PASSED_GAP[gap]));
   A(*this, c, PIECE_WING_OF_FILE[file]) += 3;
   D(*this, OtherSide(c), PIECE_WING_OF_FILE[file]) -= 5;
 }
@@ -347,10 +348,10 @@ void Evaluator::ScorePawnChains(const Board& board) {
         const bool on_edge = q == p + lower_file_step ? FileOf(q) == 0 : FileOf(q) == 7;
         const int wing = PawnWing(q);
         if (on_edge || Has(pawns[c].protected_pawns, q) || Has(pawns[c].duo_pawns, q)) {
-          Gain(*this, c, chain_base_supported);
+          Gain(*this, c, evaluation_weights.chain_base_supported);
           D(*this, c, wing) += 1;
         } else {
-          Lose(*this, c, chain_base_weak);
+          Lose(*this, c, evaluation_weights.chain_base_weak);
           D(*this, c, wing) -= 2;
         }
       }
@@ -365,7 +366,7 @@ void Evaluator::ScoreWingMajorities(const Board& board) {
     if (holder != MAJORITY_WHITE && holder != MAJORITY_BLACK) continue;
     const int c = holder == MAJORITY_WHITE ? 0 : 1;
     const int enemy = OtherSide(c);
-    Gain(*this, c, wing_majority_bonus);
+    Gain(*this, c, evaluation_weights.wing_majority_bonus);
     A(*this, c, i) += 2;
     const Bitboard wing_files = i == 0 ? 0x0F0F0F0F0F0F0F0Full : 0xF0F0F0F0F0F0F0F0ull;
     const Bitboard middle_ranks =
@@ -373,11 +374,11 @@ void Evaluator::ScoreWingMajorities(const Board& board) {
     for (Bitboard movers = board.pieces[c].pawns & wing_files & middle_ranks & ~pawns[c].passed; movers;) {
       const int s = PopLowestSquare(movers);
       const int r = RelativeRank(c, s);
-      Gain(*this, c, majority_pawn_by_rank[r]);
+      Gain(*this, c, evaluation_weights.majority_pawn_by_rank[r]);
       if (Has(pawns_blocked_by_pawn, s) || Has(pawns[c].backward_with_duo, s)) {
         A(*this, c, i) -= 4;
         D(*this, enemy, i) += 3;
-        Lose(*this, c, majority_pawn_stuck);
+        Lose(*this, c, evaluation_weights.majority_pawn_stuck);
       } else {
         A(*this, c, i) += r - 1;
       }
@@ -399,28 +400,28 @@ void Evaluator::ScoreCentreFormations(const Board& board) {
     int16_t& king_side_attack = A(*this, c, WING_KING_SIDE);
 
     if (mine(D2) && mine(E2)) {
-      Lose(*this, c, centre_pawns_unmoved);
+      Lose(*this, c, evaluation_weights.centre_pawns_unmoved);
       attack -= 6;
       defence -= 4;
     }
     if (mine(D2)) {
       if (any(D3)) {
-        Lose(*this, c, d_pawn_blocked);
+        Lose(*this, c, evaluation_weights.d_pawn_blocked);
         attack -= 6;
         defence -= 6;
       } else {
-        Lose(*this, c, d_pawn_unmoved);
+        Lose(*this, c, evaluation_weights.d_pawn_unmoved);
         attack -= 4;
         defence -= 2;
       }
     }
     if (mine(E2)) {
       if (any(E3)) {
-        Lose(*this, c, e_pawn_blocked);
+        Lose(*this, c, evaluation_weights.e_pawn_blocked);
         attack -= 6;
         defence -= 6;
       } else if (mine(D2) || mine(G2)) {
-        Lose(*this, c, e_pawn_unmoved);
+        Lose(*this, c, evaluation_weights.e_pawn_unmoved);
         attack -= 5;
         defence -= 4;
       }
@@ -428,10 +429,10 @@ void Evaluator::ScoreCentreFormations(const Board& board) {
     if (mine(D4)) {
       if (mine(C2)) {
         if (theirs(D5)) {
-          Lose(*this, c, d4_c2_restrained);
+          Lose(*this, c, evaluation_weights.d4_c2_restrained);
           attack -= 6;
         } else {
-          Lose(*this, c, d4_c2);
+          Lose(*this, c, evaluation_weights.d4_c2);
           attack -= 3;
         }
       } else {
@@ -440,15 +441,15 @@ void Evaluator::ScoreCentreFormations(const Board& board) {
         const Bitboard c3_d4 = SquareBit(Relative(c, C3)) | SquareBit(Relative(c, D4));
         const Bitboard c4_d4 = SquareBit(Relative(c, C4)) | SquareBit(Relative(c, D4));
         if (centre_pawns == c3_d4 || centre_pawns == c4_d4) {
-          Lose(*this, c, d4_c_pawn_only);
+          Lose(*this, c, evaluation_weights.d4_c_pawn_only);
           defence -= 2;
         } else {
           if (mine(C3)) {
-            Gain(*this, c, d4_c3);
+            Gain(*this, c, evaluation_weights.d4_c3);
             defence += 3;
           }
           if (mine(C4)) {
-            Gain(*this, c, d4_c4);
+            Gain(*this, c, evaluation_weights.d4_c4);
             attack += 3;
           }
         }
@@ -457,19 +458,19 @@ void Evaluator::ScoreCentreFormations(const Board& board) {
     if (mine(E4)) {
       if (mine(F2)) {
         if (theirs(E5)) {
-          Lose(*this, c, e4_f2_restrained);
+          Lose(*this, c, evaluation_weights.e4_f2_restrained);
           king_side_attack -= 4;
         } else {
-          Lose(*this, c, e4_f2);
+          Lose(*this, c, evaluation_weights.e4_f2);
           king_side_attack -= 3;
         }
       }
       if (mine(F3)) {
-        Gain(*this, c, e4_f3);
+        Gain(*this, c, evaluation_weights.e4_f3);
         defence += 2;
       }
       if (mine(F4)) {
-        Gain(*this, c, e4_f4);
+        Gain(*this, c, evaluation_weights.e4_f4);
         king_side_attack += 6;
       }
     }
@@ -484,10 +485,10 @@ void Evaluator::ScoreCentreControl(const Board& board) {
   const int white = PopCount(board.pieces[0].pawns & d_and_e_files);
   const int black = PopCount(board.pieces[1].pawns & d_and_e_files);
   if (white > black) {
-    Gain(*this, 0, centre_file_pawns);
+    Gain(*this, 0, evaluation_weights.centre_file_pawns);
     A(*this, 0, WING_CENTRE) += 1;
   } else if (white < black) {
-    Gain(*this, 1, centre_file_pawns);
+    Gain(*this, 1, evaluation_weights.centre_file_pawns);
     A(*this, 1, WING_CENTRE) += 1;
   }
 }
@@ -495,11 +496,11 @@ void Evaluator::ScoreCentreControl(const Board& board) {
 // A centre square held by one side's pawns, now or later.
 void Evaluator::ScoreCentreSquare(const Board& board, int square) {
   if (Has(board.pieces[0].pawns, square)) {
-    Gain(*this, 0, centre_square_pawn);
+    Gain(*this, 0, evaluation_weights.centre_square_pawn);
     return;
   }
   if (Has(board.pieces[1].pawns, square)) {
-    Gain(*this, 1, centre_square_pawn);
+    Gain(*this, 1, evaluation_weights.centre_square_pawn);
     return;
   }
   const bool attacked[2] = {Has(pawns[0].pawn_attacks, square), Has(pawns[1].pawn_attacks, square)};
@@ -509,14 +510,15 @@ void Evaluator::ScoreCentreSquare(const Board& board, int square) {
     const int enemy = OtherSide(c);
     if (attacked[c]) {
       const bool contested = reachable[enemy];
-      Gain(*this, c, contested ? centre_square_contested : centre_square_safe);
+      Gain(*this, c,
+           contested ? evaluation_weights.centre_square_contested : evaluation_weights.centre_square_safe);
       A(*this, c, WING_CENTRE) += contested ? 4 : 6;
       return;
     }
   }
   for (int c = 0; c < 2; ++c) {
     if (reachable[c] && !reachable[OtherSide(c)]) {
-      Gain(*this, c, centre_square_potential);
+      Gain(*this, c, evaluation_weights.centre_square_potential);
       D(*this, c, WING_CENTRE) += 2;
     }
   }

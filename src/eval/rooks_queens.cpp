@@ -7,7 +7,7 @@
 #include "core/board.h"
 #include "eval/evaluator.h"
 #include "eval/terms_internal.h"
-#include "eval/terms_weights.h"
+#include "eval/weights.h"
 
 using namespace eval_terms;
 
@@ -112,17 +112,17 @@ void ScoreRookBehindOwnPawn(Evaluator& ev, int side, const Board& board, int s, 
   AttackDefence& counters = ev.wings[side].wing[PIECE_WING_OF_FILE[FileOf(s)]];
   const int pawn_rank = RelativeRank(side, LowestSquare(nearest_own_ahead));
   if (pawn_rank == 1 || pawn_rank == 2) {
-    sum.Subtract(rook_behind_low_pawn);
+    sum.Subtract(evaluation_weights.rook_behind_low_pawn);
     counters.attack -= 4;
     const Bitboard sideways = RankAttacks(s, board) & ~own.all;
     if (sideways == 0) {
-      sum.Subtract(rook_shut_in);
+      sum.Subtract(evaluation_weights.rook_shut_in);
       counters.attack -= 5;
     } else {
       for (Bitboard back_rank = sideways & RelativeRankMask(side, 0); back_rank;) {
         const int square = PopLowestSquare(back_rank);
         if (ev.pawnless_files[side] & (1u << FileOf(square))) {
-          sum.Add(rook_can_switch_file);
+          sum.Add(evaluation_weights.rook_can_switch_file);
           counters.attack += 4;
           break;
         }
@@ -131,13 +131,14 @@ void ScoreRookBehindOwnPawn(Evaluator& ev, int side, const Board& board, int s, 
   }
 
   if (board.State().castling_rights & CASTLING_RIGHTS_OF[side]) return;
-  const Bitboard* corners = side == 0 ? rook_trap_corners_white : rook_trap_corners_black;
+  const Bitboard* corners =
+      side == 0 ? evaluation_weights.rook_trap_corners_white : evaluation_weights.rook_trap_corners_black;
   const Bitboard rook_and_king = SquareBit(s) | SquareBit(own.king_square);
   for (int i = 0; i < 2; ++i) {
     if ((rook_and_king & corners[i]) != rook_and_king) continue;
     const Bitboard walls = own.pawns | SquareBit(own.king_square);
     if ((attacks & ~corners[i] & ~walls) == 0) {
-      sum.Subtract(rook_trapped);
+      sum.Subtract(evaluation_weights.rook_trapped);
       counters.attack -= 8;
       counters.defence -= 5;
     }
@@ -152,11 +153,13 @@ void ScoreRookOpenFile(Evaluator& ev, int side, const Board& board, int s, Bitbo
   const int own_rooks = (file_view & later_rooks) ? 2 : 1;
   const bool uncontested = own_rooks > enemy_rooks;
   if (file == ev.single_open_file) {
-    sum.Add(uncontested ? rook_single_open_file_uncontested : rook_single_open_file_contested);
+    sum.Add(uncontested ? evaluation_weights.rook_single_open_file_uncontested
+                        : evaluation_weights.rook_single_open_file_contested);
     counters.attack += uncontested ? 8 : 12;
     counters.defence += uncontested ? 8 : 4;
   } else {
-    sum.Add(uncontested ? rook_open_file_uncontested : rook_open_file_contested);
+    sum.Add(uncontested ? evaluation_weights.rook_open_file_uncontested
+                        : evaluation_weights.rook_open_file_contested);
     counters.attack += uncontested ? 6 : 8;
     counters.defence += uncontested ? 3 : 2;
   }
@@ -169,20 +172,20 @@ void ScoreRookTargets(Evaluator& ev, int side, const Board& board, int s, PairSu
   const int file = FileOf(s);
   const int wing = PIECE_WING_OF_FILE[file];
   if (RelativeRank(side, s) == 6 && EnemyKingOnBackRanks(side, board)) {
-    sum.Add(rook_seventh);
+    sum.Add(evaluation_weights.rook_seventh);
     ev.wings[side].wing[WING_CENTRE].attack += 14;
   }
   const int d = file - FileOf(them.king_square);
   AttackDefence& king_wing = ev.wings[side].wing[ev.side[enemy].king_wing];
   if (d == 0) {
-    sum.Add(rook_on_king_file);
+    sum.Add(evaluation_weights.rook_on_king_file);
     king_wing.attack += 13;
   } else if (d == 1 || d == -1) {
-    sum.Add(rook_next_to_king_file);
+    sum.Add(evaluation_weights.rook_next_to_king_file);
     king_wing.attack += 11;
   }
   if (them.queens & FileMask(file)) {
-    sum.Add(rook_on_queen_file);
+    sum.Add(evaluation_weights.rook_on_queen_file);
     ev.wings[side].wing[wing].attack += 4;
     ev.wings[enemy].wing[wing].defence -= 9;
   }
@@ -208,7 +211,7 @@ ScorePair Evaluator::EvaluateRooks(int side_index, const Board& board) {
     phase_scaled_score += c == 0 ? 24 : -24;
 
     const Bitboard file_view = FileViewThroughHeavies(c, board, s);
-    sum.Add(rook_file_mobility[PopCount(file_view)]);
+    sum.Add(evaluation_weights.rook_file_mobility[PopCount(file_view)]);
     sum.Add(base + 15, base - 15);
 
     const Bitboard attacks = FileAttacks(s, board) | RankAttacks(s, board);
@@ -221,14 +224,14 @@ ScorePair Evaluator::EvaluateRooks(int side_index, const Board& board) {
       const bool seventh = (attacks & later_rooks & RelativeRankMask(c, 6)) && RelativeRank(c, s) == 6 &&
                            EnemyKingOnBackRanks(c, board);
       if (seventh) {
-        sum.Add(rook_connected_seventh);
+        sum.Add(evaluation_weights.rook_connected_seventh);
         wings[c].wing[WING_CENTRE].attack += 10;
       } else {
-        sum.Add(rook_connected);
+        sum.Add(evaluation_weights.rook_connected);
         wings[c].wing[WING_CENTRE].defence += 2;
       }
     } else if (file_view & later_rooks) {
-      sum.Subtract(rook_behind_queen);
+      sum.Subtract(evaluation_weights.rook_behind_queen);
       counters.attack -= 2;
       counters.defence -= 4;
     }
@@ -240,7 +243,7 @@ ScorePair Evaluator::EvaluateRooks(int side_index, const Board& board) {
       const Bitboard front_ranks = RelativeRankMask(c, 1) | RelativeRankMask(c, 2);
       if ((own.rooks & next_file & back_ranks) &&
           (own.pawns & (FileMask(file) | next_file) & front_ranks) == 0) {
-        sum.Add(rooks_side_by_side);
+        sum.Add(evaluation_weights.rooks_side_by_side);
         counters.attack += 1;
         counters.defence += 1;
       }
@@ -251,7 +254,7 @@ ScorePair Evaluator::EvaluateRooks(int side_index, const Board& board) {
         ScoreRookOpenFile(*this, c, board, s, file_view, later_rooks, sum);
         break;
       case HALF_OPEN_FILE:
-        sum.Add(rook_half_open_file);
+        sum.Add(evaluation_weights.rook_half_open_file);
         counters.attack += 6;
         break;
       case OWN_PAWN_AHEAD:
@@ -271,11 +274,12 @@ namespace {
 
 struct QueenPhase {
   const PairSquareTable* pst;
-  ScorePair trapped;
-  ScorePair one_square;
-  ScorePair retreat_rank2;
-  ScorePair no_retreat;
-  ScorePair seventh;
+  // The phase's own members of evaluation_weights.
+  const ScorePair* trapped;
+  const ScorePair* one_square;
+  const ScorePair* retreat_rank2;
+  const ScorePair* no_retreat;
+  const ScorePair* seventh;
   int wing_attack;
   int retreat_rank2_defence;
   int seventh_attack;
@@ -284,11 +288,11 @@ struct QueenPhase {
 
 constexpr QueenPhase QUEEN_OPENING = {
     .pst = &QUEEN_PST_OPENING,
-    .trapped = queen_trapped_opening,
-    .one_square = queen_one_square_opening,
-    .retreat_rank2 = queen_retreat_rank2_opening,
-    .no_retreat = queen_no_retreat_opening,
-    .seventh = queen_seventh_opening,
+    .trapped = &evaluation_weights.queen_trapped_opening,
+    .one_square = &evaluation_weights.queen_one_square_opening,
+    .retreat_rank2 = &evaluation_weights.queen_retreat_rank2_opening,
+    .no_retreat = &evaluation_weights.queen_no_retreat_opening,
+    .seventh = &evaluation_weights.queen_seventh_opening,
     .wing_attack = 10,
     .retreat_rank2_defence = 2,
     .seventh_attack = 6,
@@ -297,11 +301,11 @@ constexpr QueenPhase QUEEN_OPENING = {
 
 constexpr QueenPhase QUEEN_MIDDLEGAME = {
     .pst = &QUEEN_PST_MIDDLEGAME,
-    .trapped = queen_trapped,
-    .one_square = queen_one_square,
-    .retreat_rank2 = queen_retreat_rank2,
-    .no_retreat = queen_no_retreat,
-    .seventh = queen_seventh,
+    .trapped = &evaluation_weights.queen_trapped,
+    .one_square = &evaluation_weights.queen_one_square,
+    .retreat_rank2 = &evaluation_weights.queen_retreat_rank2,
+    .no_retreat = &evaluation_weights.queen_no_retreat,
+    .seventh = &evaluation_weights.queen_seventh,
     .wing_attack = 12,
     .retreat_rank2_defence = 1,
     .seventh_attack = 8,
@@ -339,7 +343,7 @@ ScorePair ScoreQueens(Evaluator& ev, int side, const Board& board, const QueenPh
     }
 
     if (phase.middlegame && (attacks & enemy_king_zone)) {
-      sum.Add(queen_near_enemy_king);
+      sum.Add(evaluation_weights.queen_near_enemy_king);
       counters[enemy_king_wing].attack += 4;
       ev.wings[enemy].wing[enemy_king_wing].defence -= 4;
     }
@@ -347,23 +351,23 @@ ScorePair ScoreQueens(Evaluator& ev, int side, const Board& board, const QueenPh
     // Retreat squares of a queen that has left its first two ranks.
     const Bitboard safe = attacks & ~ev.side[enemy].attacks_before_queens;
     if (RelativeRank(side, s) >= 2) {
-      if (!phase.middlegame) sum.Subtract(queen_early_opening);
+      if (!phase.middlegame) sum.Subtract(evaluation_weights.queen_early_opening);
       const Bitboard empty_safe = safe & ~board.occupied;
       if (empty_safe == 0) {
-        sum.Subtract(phase.trapped);
+        sum.Subtract(*phase.trapped);
         counters[WING_CENTRE].attack -= 16;
         counters[queen_wing].defence -= 10;
       } else if (PopCount(empty_safe) == 1) {
-        sum.Subtract(phase.one_square);
+        sum.Subtract(*phase.one_square);
         counters[WING_CENTRE].attack -= 12;
         counters[queen_wing].defence -= 8;
       } else if ((empty_safe & RelativeRankMask(side, 0)) == 0) {
         // A safe way back to the first rank costs nothing.
         if (empty_safe & RelativeRankMask(side, 1)) {
-          sum.Subtract(phase.retreat_rank2);
+          sum.Subtract(*phase.retreat_rank2);
           counters[queen_wing].defence -= phase.retreat_rank2_defence;
         } else {
-          sum.Subtract(phase.no_retreat);
+          sum.Subtract(*phase.no_retreat);
           counters[queen_wing].defence -= 4;
         }
       }
@@ -378,13 +382,13 @@ ScorePair ScoreQueens(Evaluator& ev, int side, const Board& board, const QueenPh
     if (phase.middlegame && (castling & CASTLING_RIGHTS_OF[side]) == 0) {
       const bool far = bitboard_tables.manhattan_distance[s][own.king_square] >= 9;
       if (far && (attacks & own_king_zone) == 0 && (safe & LineAttacks(own.king_square, board)) == 0) {
-        sum.Subtract(queen_far_from_king);
+        sum.Subtract(evaluation_weights.queen_far_from_king);
         counters[ev.side[side].king_wing].defence -= 16;
       }
     }
 
     if (RelativeRank(side, s) == 6 && EnemyKingOnBackRanks(side, board)) {
-      sum.Add(phase.seventh);
+      sum.Add(*phase.seventh);
       counters[enemy_king_wing].attack += phase.seventh_attack;
     }
   }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "eval/terms_weights.h"
+#include "eval/weights.h"
 #include "terms_test_fixture.h"
 #include "util/byte_pair_list.h"
 
