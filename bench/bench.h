@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-class Board;
+struct Board;
 
 namespace OrvexBench {
 

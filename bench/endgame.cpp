@@ -1,7 +1,6 @@
 // Endgame evaluation workload: full evaluations per second over a fixed set
 // of endgame positions (evaluation hash cleared each time, pawn hash warm),
 // and built-in bitbase probes per second.
-#include <cctype>
 #include <chrono>
 #include <string>
 #include <vector>

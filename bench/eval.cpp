@@ -3,7 +3,6 @@
 // hash tables and the share of lazy answers.
 #include <chrono>
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,8 +16,7 @@
 namespace {
 
 int EvalCommand(const OrvexBench::Args& args) {
-  std::string fen;
-  for (const std::string& word : args) fen += (fen.empty() ? "" : " ") + word;
+  const std::string fen = OrvexBench::JoinArgs(args);
   Board board;
   if (fen.empty() || !OrvexBench::BoardFromFen(fen, board)) {
     std::fprintf(stderr, "usage: orvex_bench eval FEN (a position the board accepts)\n");

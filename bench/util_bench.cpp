@@ -1,4 +1,4 @@
-// Utility workloads: splitting input lines and the 64-bit key draws.
+// Utility workloads: splitting input lines and the deterministic generator.
 #include <chrono>
 #include <string>
 

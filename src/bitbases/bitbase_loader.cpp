@@ -32,20 +32,21 @@ void OpenBitbase(const std::string& path, std::size_t size, const std::uint8_t*&
   owner = std::move(mapping);
 }
 
-// Restores the console switch and flushes however the loader ends.
-class LogOnlySection {
- public:
-  LogOnlySection() : console_was_enabled(output_log.SetConsoleEnabled(false)) {}
-  ~LogOnlySection() {
-    output_log.SetConsoleEnabled(console_was_enabled);
-    output_log.Flush();
+// One file's load and its log line. The two files' texts differ only in
+// their label and in where a closing full stop stands.
+void LoadBitbaseFile(const std::string& path, const char* label, void (*open)(const std::string&),
+                     const char* failed_end, const char* missing_end) {
+  if (!FileExists(path)) {
+    output_log << "- " << label << " bitbases not found ('" << path << "')" << missing_end << "\n";
+    return;
   }
-  LogOnlySection(const LogOnlySection&) = delete;
-  LogOnlySection& operator=(const LogOnlySection&) = delete;
-
- private:
-  bool console_was_enabled;
-};
+  try {
+    open(path);
+    output_log << "- " << label << " bitbases found\n";
+  } catch (const CouldNotOpenFileException&) {
+    output_log << "Warning: Failed to open " << label << " bitbases" << failed_end << "\n";
+  }
+}
 
 }  // namespace
 
@@ -68,30 +69,9 @@ void LoadBitbasesFrom(const std::string& directory) {
   LogOnlySection log_only;
   output_log << "Loading bitbases (executables directory='" << directory << "'):\n";
 
-  const std::string two_pawns_path = JoinPath(directory, TWO_PAWNS_BITBASE_FILE);
-  if (FileExists(two_pawns_path)) {
-    try {
-      OpenTwoPawnsBitbase(two_pawns_path);
-      output_log << "- two pawns bitbases found\n";
-    } catch (const CouldNotOpenFileException&) {
-      output_log << "Warning: Failed to open two pawns bitbases.\n";
-    }
-  } else {
-    output_log << "- two pawns bitbases not found ('" << two_pawns_path << "')\n";
-  }
-
-  const std::string rammed_pawn_path = JoinPath(directory, RAMMED_PAWN_BITBASE_FILE);
-  if (FileExists(rammed_pawn_path)) {
-    try {
-      OpenRammedPawnBitbase(rammed_pawn_path);
-      output_log << "- rammed pawn bitbases found\n";
-    } catch (const CouldNotOpenFileException&) {
-      output_log << "Warning: Failed to open rammed pawn bitbases\n";
-    }
-  } else {
-    output_log << "- rammed pawn bitbases not found ('" << rammed_pawn_path << "').\n";
-  }
-
+  LoadBitbaseFile(JoinPath(directory, TWO_PAWNS_BITBASE_FILE), "two pawns", OpenTwoPawnsBitbase, ".", "");
+  LoadBitbaseFile(JoinPath(directory, RAMMED_PAWN_BITBASE_FILE), "rammed pawn", OpenRammedPawnBitbase, "",
+                  ".");
   output_log << "- generic bitbases disabled\n";
 }
 

@@ -80,46 +80,40 @@ int LookupTwoPawnsBitbase(int side_to_move, int white_king, int black_king, int 
 }
 
 int ProbeTwoPawnsBitbase(const Board& board) {
-  const PieceSet& white = board.pieces[WHITE];
-  const PieceSet& black = board.pieces[BLACK];
-  const int white_pawn = LowestSquare(white.pawns);
-  const int black_pawn = LowestSquare(black.pawns);
-  if (board.side_to_move == WHITE) {
-    const int entry = TwoPawnsEntry(WHITE, white.king_square, black.king_square, white_pawn, black_pawn);
-    return TwoPawnsScore(entry, Row(white_pawn));
-  }
-  const int entry = TwoPawnsEntry(BLACK, black.king_square, white.king_square, black_pawn, white_pawn);
-  return TwoPawnsScore(entry, Row(black_pawn ^ VERTICAL_MIRROR));
+  const int white_pawn = LowestSquare(board.pieces[WHITE].pawns);
+  const int black_pawn = LowestSquare(board.pieces[BLACK].pawns);
+  const int entry = LookupTwoPawnsBitbase(board.side_to_move, board.pieces[WHITE].king_square,
+                                          board.pieces[BLACK].king_square, white_pawn, black_pawn);
+  const int mover_pawn = board.side_to_move == WHITE ? white_pawn : black_pawn ^ VERTICAL_MIRROR;
+  return TwoPawnsScore(entry, Row(mover_pawn));
 }
 
 int ProbeRammedPawnBitbase(const Board& board) {
   const PieceSet& white = board.pieces[WHITE];
   const PieceSet& black = board.pieces[BLACK];
   const bool black_to_move = board.side_to_move != WHITE;
-  int rammed, free_pawn, strong_king, weak_king, weak_to_move;
+  int rammed, free_pawn, strong_king, weak_king, weak_to_move, mask;
   if (PopCount(black.pawns) == 1) {
     rammed = LowestSquare(black.pawns) - 8;
     free_pawn = LowestSquare(white.pawns & ~SquareBit(rammed));
     strong_king = white.king_square;
     weak_king = black.king_square;
     weak_to_move = black_to_move ? 1 : 0;
+    mask = 0;
   } else {
     rammed = LowestSquare(white.pawns) + 8;
     free_pawn = LowestSquare(black.pawns & ~SquareBit(rammed));
     strong_king = black.king_square;
     weak_king = white.king_square;
     weak_to_move = black_to_move ? 0 : 1;
-    rammed ^= VERTICAL_MIRROR;
-    free_pawn ^= VERTICAL_MIRROR;
-    strong_king ^= VERTICAL_MIRROR;
-    weak_king ^= VERTICAL_MIRROR;
+    mask = VERTICAL_MIRROR;
   }
-  if (Col(rammed) >= 4) {
-    rammed ^= HORIZONTAL_MIRROR;
-    free_pawn ^= HORIZONTAL_MIRROR;
-    strong_king ^= HORIZONTAL_MIRROR;
-    weak_king ^= HORIZONTAL_MIRROR;
-  }
+  // The file of the rammed pawn is the same before and after the vertical mirror.
+  if (Col(rammed) >= 4) mask ^= HORIZONTAL_MIRROR;
+  rammed ^= mask;
+  free_pawn ^= mask;
+  strong_king ^= mask;
+  weak_king ^= mask;
   const int block = (Row(rammed) - 1) * 4 + Col(rammed);
   const int offset = block * RAMMED_PAWN_BLOCK + (free_pawn - 8) * RAMMED_PAWN_ROW +
                      strong_king * RAMMED_PAWN_KING_ROW + (weak_king & 31);

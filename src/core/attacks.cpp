@@ -24,13 +24,8 @@ bool IsAttackedByPieces(int square, const Board& board, const PieceSet& attacker
 Bitboard XrayAttackers(int square, int direction, const Board& board) {
   if (direction < DIR_WEST || direction > DIR_SOUTH_EAST) return 0;
   const Bitboard ray = bitboard_tables.rays[direction - 1][square];
-  const PieceSet& w = board.pieces[WHITE];
-  const PieceSet& b = board.pieces[BLACK];
-  Bitboard sliders;
-  if (direction <= DIR_SOUTH)
-    sliders = w.rooks | w.queens | b.rooks | b.queens;
-  else
-    sliders = w.bishops | w.queens | b.bishops | b.queens;
+  const Bitboard sliders = SlidersForDirection(direction, board.pieces[WHITE]) |
+                           SlidersForDirection(direction, board.pieces[BLACK]);
   return ray & AttacksAlongDirection(square, direction, board) & sliders;
 }
 
@@ -69,10 +64,8 @@ bool IsQueenAttackedByLesserPiece(const Board& board) {
 }
 
 Bitboard KingStep(Bitboard set) {
-  constexpr Bitboard NOT_FILE_A = 0xfefefefefefefefeULL;
-  constexpr Bitboard NOT_FILE_H = 0x7f7f7f7f7f7f7f7fULL;
-  const Bitboard west = (set >> 1) & NOT_FILE_H;
-  const Bitboard east = (set << 1) & NOT_FILE_A;
+  const Bitboard west = (set >> 1) & FILES_A_TO_G;
+  const Bitboard east = (set << 1) & FILES_B_TO_H;
   const Bitboard row = set | west | east;
   return row | (row << 8) | (row >> 8);
 }
@@ -82,10 +75,8 @@ void FillKingRegions(const Board& board, Bitboard white_pawns, Bitboard black_pa
   const BitboardTables& t = bitboard_tables;
   const PieceSet& w = board.pieces[WHITE];
   const PieceSet& b = board.pieces[BLACK];
-  const Bitboard white_pawn_attacks =
-      ((w.pawns << 7) & 0x7f7f7f7f7f7f7f00ULL) | ((w.pawns << 9) & 0xfefefefefefefe00ULL);
-  const Bitboard black_pawn_attacks =
-      ((b.pawns >> 9) & 0x007f7f7f7f7f7f7fULL) | ((b.pawns >> 7) & 0x00fefefefefefefeULL);
+  const Bitboard white_pawn_attacks = ((w.pawns << 7) & FILES_A_TO_G) | ((w.pawns << 9) & FILES_B_TO_H);
+  const Bitboard black_pawn_attacks = ((b.pawns >> 9) & FILES_A_TO_G) | ((b.pawns >> 7) & FILES_B_TO_H);
 
   Bitboard region[2] = {SquareBit(w.king_square), SquareBit(b.king_square)};
   Bitboard reach[2] = {t.king_attacks[w.king_square], t.king_attacks[b.king_square]};

@@ -55,6 +55,12 @@ inline Bitboard SlidersForDirection(int direction, const PieceSet& p) {
 Bitboard AttackersOf(int square, const Board& board);
 // Knights, king and sliders of one colour attack the square (pawns not tested).
 bool IsAttackedByPieces(int square, const Board& board, const PieceSet& attacker);
+// Any man of the colour `by`, pawns included, attacks the square. A pawn of
+// the square's other colour would attack exactly the squares it is hit from.
+inline bool IsSquareAttackedBy(int square, const Board& board, int by) {
+  return (bitboard_tables.pawn_attacks[by ^ 1][square] & board.pieces[by].pawns) ||
+         IsAttackedByPieces(square, board, board.pieces[by]);
+}
 // The slider of either colour standing first from the square in a direction.
 Bitboard XrayAttackers(int square, int direction, const Board& board);
 Bitboard PinnedPieces(const Board& board, Bitboard candidates, const PieceSet& pinner_side, int square,

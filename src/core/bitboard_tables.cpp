@@ -142,25 +142,6 @@ int DirectionCode(int a, int b) {
   return DIR_NONE;
 }
 
-int DirectionStep(int code) {
-  switch (code) {
-    case DIR_WEST:
-    case DIR_EAST:
-      return 1;
-    case DIR_NORTH:
-    case DIR_SOUTH:
-      return 8;
-    case DIR_NORTH_WEST:
-    case DIR_SOUTH_EAST:
-      return 7;
-    case DIR_NORTH_EAST:
-    case DIR_SOUTH_WEST:
-      return 9;
-    default:
-      return 0;
-  }
-}
-
 void FillGeometry(BitboardTables& t) {
   for (int a = 0; a < 64; ++a)
     for (int b = 0; b < 64; ++b) t.direction[a][b] = int8_t(DirectionCode(a, b));
@@ -178,9 +159,11 @@ void FillGeometry(BitboardTables& t) {
   for (int a = 0; a < 64; ++a)
     for (int b = 0; b < 64; ++b) {
       Bitboard between = 0;
-      const int step = DirectionStep(t.direction[a][b]);
-      if (step)
-        for (int x = std::min(a, b) + step; x <= std::max(a, b) - step; x += step) between |= SquareBit(x);
+      const int d = t.direction[a][b];
+      if (d != DIR_NONE) {
+        const int step = DIRECTION_DR[d - 1] * 8 + DIRECTION_DF[d - 1];
+        for (int x = a + step; x != b; x += step) between |= SquareBit(x);
+      }
       t.between[a][b] = between;
       const int df = std::abs(FileOf(a) - FileOf(b)), dr = std::abs(RankOf(a) - RankOf(b));
       t.king_distance[a][b] = uint8_t(std::max(df, dr));

@@ -41,10 +41,15 @@ struct BitboardTables {
   Bitboard queen_lines[64];
   Bitboard pawn_attacks[2][64];
   Bitboard passed_pawn_mask[2][64];
+  // [pawn colour][square]: where such a pawn, by advancing, comes to attack it.
   Bitboard pawn_attack_sources[2][64];
+  // [pawn colour][side to move][pawn square]: where the defending king catches it.
   Bitboard pawn_square[2][2][64];
+  // [pawn colour][king square][side to move]: pawn squares out of that king's reach.
   Bitboard unstoppable_pawns[2][64][2];
+  // [square][piece code + 6]; the columns of codes -6 and -5 serve the pawn keys.
   uint64_t piece_square_keys[64][13];
+  // Files of rank 3, then files of rank 6.
   uint64_t en_passant_keys[16];
 
   // Fills every table; called once from start-up, before anything reads them.

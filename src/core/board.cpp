@@ -60,19 +60,17 @@ inline unsigned CornerRight(int square, int colour) {
   return square == 63 ? CAN_CASTLE_BLACK_SHORT : square == 56 ? CAN_CASTLE_BLACK_LONG : 0;
 }
 
-inline uint64_t CastlingKeyOfRight(unsigned right) {
-  switch (right) {
-    case CAN_CASTLE_WHITE_SHORT:
-      return CASTLING_KEY_WHITE_SHORT;
-    case CAN_CASTLE_WHITE_LONG:
-      return CASTLING_KEY_WHITE_LONG;
-    case CAN_CASTLE_BLACK_SHORT:
-      return CASTLING_KEY_BLACK_SHORT;
-    case CAN_CASTLE_BLACK_LONG:
-      return CASTLING_KEY_BLACK_LONG;
-    default:
-      return 0;
-  }
+// A rook leaving or lost from its corner takes that castling right along.
+inline void DropCornerRight(PlyState& st, uint64_t& key, int square, int colour) {
+  const unsigned right = CornerRight(square, colour) & st.castling_rights;
+  if (!right) return;
+  st.castling_rights &= ~right;
+  key ^= CastlingKeys(right);
+}
+
+// A pawn taking a pawn on the en-passant square of the ply it moves from.
+inline bool IsEnPassantCapture(int piece, int captured, int to, int en_passant) {
+  return piece == PAWN && captured == PAWN && en_passant != 0 && to == en_passant;
 }
 
 // Rook origin and destination of a castling king move to `to`; false otherwise.
@@ -95,17 +93,6 @@ inline bool CastlingRookSquares(int to, int& rook_from, int& rook_to) {
   }
 }
 
-// A pawn of `attacker` hits `target`: the squares a pawn of the target's
-// colour would attack are exactly those from which enemy pawns attack it.
-inline bool IsAttackedByPawn(int target, int target_colour, const PieceSet& attacker) {
-  return (bitboard_tables.pawn_attacks[target_colour][target] & attacker.pawns) != 0;
-}
-
-// Square attacked by the colour `by` (pawns included).
-inline bool IsSquareAttacked(const Board& b, int square, int by) {
-  return IsAttackedByPawn(square, by ^ 1, b.pieces[by]) || IsAttackedByPieces(square, b, b.pieces[by]);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -116,10 +103,7 @@ Board::Board() {
   current_key = key_storage;
 }
 
-Board::Board(const Board& other) {
-  std::memcpy(static_cast<void*>(this), static_cast<const void*>(&other), sizeof(Board));
-  current_key = key_storage + (other.current_key - other.key_storage);
-}
+Board::Board(const Board& other) { *this = other; }
 
 Board& Board::operator=(const Board& other) {
   if (this != &other) {
@@ -237,15 +221,10 @@ void Board::MakeMove(Move move) {
     case QUEEN:
       me.queens ^= from_to;
       break;
-    case ROOK: {
+    case ROOK:
       me.rooks ^= from_to;
-      const unsigned right = CornerRight(f, s);
-      if (right & st.castling_rights) {
-        st.castling_rights &= ~right;
-        key ^= CastlingKeyOfRight(right);
-      }
+      DropCornerRight(st, key, f, s);
       break;
-    }
     case KING: {
       // With a right held the king stands at home, so a two-file step castles.
       me.king_square = t;
@@ -267,34 +246,13 @@ void Board::MakeMove(Move move) {
     st.fifty_move_counter = 0;
     them.all &= ~Bit(t);
     st.material = int16_t(st.material - PIECE_VALUE[c]);
-    if (c == PAWN && p == PAWN && prev.en_passant_square && t == prev.en_passant_square) {
+    if (IsEnPassantCapture(p, c, t, prev.en_passant_square)) {
       MakeEnPassantCapture();
     } else {
-      switch (c) {
-        case PAWN:
-          them.pawns &= ~Bit(t);
-          st.pawn_key ^= PawnKeyEntry(t, o);
-          break;
-        case KNIGHT:
-        case BISHOP:
-          them.minor_units -= 3;
-          SetOfKind(them, c) &= ~Bit(t);
-          break;
-        case ROOK: {
-          them.major_units -= 1;
-          them.rooks &= ~Bit(t);
-          const unsigned right = CornerRight(t, o);
-          if (right & st.castling_rights) {
-            st.castling_rights &= ~right;
-            key ^= CastlingKeyOfRight(right);
-          }
-          break;
-        }
-        default:
-          them.major_units -= 2;
-          them.queens &= ~Bit(t);
-          break;
-      }
+      SetOfKind(them, c) &= ~Bit(t);
+      AddUnits(them, c, -1);
+      if (c == PAWN) st.pawn_key ^= PawnKeyEntry(t, o);
+      if (c == ROOK) DropCornerRight(st, key, t, o);
       material_units -= PIECE_UNITS[c];
       key ^= PieceSquareKey(t, CodeOf(c, o));
     }
@@ -374,8 +332,7 @@ void Board::UnmakeMove(Move move) {
   if (c) {
     PieceSet& them = pieces[o];
     squares[t] = int8_t(CodeOf(c, o));
-    const int ep = history[ply].en_passant_square;
-    if (p == PAWN && c == PAWN && ep && t == ep) {
+    if (IsEnPassantCapture(p, c, t, history[ply].en_passant_square)) {
       UnmakeEnPassantCapture(move);
     } else {
       SetOfKind(them, c) |= Bit(t);
@@ -425,14 +382,14 @@ uint64_t Board::KeyAfterMove(Move move) const {
     if (CastlingRookSquares(t, rook_from, rook_to))
       k ^= PieceSquareKey(rook_from, CodeOf(ROOK, s)) ^ PieceSquareKey(rook_to, CodeOf(ROOK, s));
   } else if (p == ROOK) {
-    k ^= CastlingKeyOfRight(CornerRight(f, s) & rights);
+    k ^= CastlingKeys(CornerRight(f, s) & rights);
   } else if (p == PAWN && (f - t == 16 || f - t == -16)) {
     k ^= EnPassantKey((f + t) / 2);
   }
 
   if (c) {
-    if (c == ROOK) k ^= CastlingKeyOfRight(CornerRight(t, o) & rights);
-    if (p == PAWN && c == PAWN && st.en_passant_square && t == st.en_passant_square)
+    if (c == ROOK) k ^= CastlingKeys(CornerRight(t, o) & rights);
+    if (IsEnPassantCapture(p, c, t, st.en_passant_square))
       k ^= PieceSquareKey(s == WHITE ? t - 8 : t + 8, CodeOf(PAWN, o));
     else
       k ^= PieceSquareKey(t, CodeOf(c, o));
@@ -480,11 +437,7 @@ bool Board::LeavesKingInCheck(Move move) const {
 }
 
 bool Board::IsOpponentKingAttacked() const {
-  const int mover = side_to_move ^ 1;
-  const int k = pieces[mover].king_square;
-  const PieceSet& attacker = pieces[side_to_move];
-  if (IsAttackedByPawn(k, mover, attacker)) return true;
-  return IsAttackedByPieces(k, *this, attacker);
+  return IsSquareAttackedBy(pieces[side_to_move ^ 1].king_square, *this, side_to_move);
 }
 
 bool Board::IsOpponentKingSafe() const { return !IsOpponentKingAttacked(); }
@@ -503,6 +456,17 @@ bool IsRankPinnedEnPassant(int a, int b, int k, const Board& board, const PieceS
   const int farther = nearer == a ? b : a;
   return (RankAttacks(nearer, board) & Bit(k)) &&
          (RankAttacks(farther, board) & (pieces_of.rooks | pieces_of.queens));
+}
+
+bool EnPassantOpensLine(const Board& board, int from, int to, int k, const PieceSet& pieces_of) {
+  const BitboardTables& tb = bitboard_tables;
+  const int x = (from & ~7) | (to & 7);  // the captured pawn: beside the capturer
+  if ((to & 7) != (k & 7) && board.IsLineOpenToKing(x, k, pieces_of)) return true;
+  if (tb.direction[from][k] == DIR_NONE) return false;
+  if ((x >> 3) == (k >> 3) && IsRankPinnedEnPassant(from, x, k, board, pieces_of)) return true;
+  const int d = tb.direction[from][to];
+  return d != tb.direction[from][k] && d != tb.direction[k][from] &&
+         board.IsLineOpenToKing(from, k, pieces_of);
 }
 
 namespace {
@@ -543,22 +507,9 @@ bool Board::IsEnPassantPseudoLegal(Move move, int us) const {
     const Bitboard checkers = AttackersOf(k, *this) & enemy.all;
     if (!checkers || LowestSquare(checkers) != x) return false;
   }
-  if ((t & 7) != (k & 7) && IsLineOpenToKing(x, k, enemy)) return false;
-  if (tb.direction[f][k] != DIR_NONE) {
-    if ((x >> 3) == (k >> 3) && IsRankPinnedEnPassant(f, x, k, *this, enemy)) return false;
-    const int d = tb.direction[f][t];
-    if (d != tb.direction[f][k] && d != tb.direction[k][f] && IsLineOpenToKing(f, k, enemy)) return false;
-  }
+  if (EnPassantOpensLine(*this, f, t, k, enemy)) return false;
   const bool direct = (tb.pawn_attacks[us][t] & Bit(enemy_king)) != 0;
-  bool discovered = false;
-  if ((t & 7) != (enemy_king & 7) && IsLineOpenToKing(x, enemy_king, own)) discovered = true;
-  if (tb.direction[f][enemy_king] != DIR_NONE) {
-    const int d = tb.direction[f][t];
-    if (d != tb.direction[f][enemy_king] && d != tb.direction[enemy_king][f] &&
-        IsLineOpenToKing(f, enemy_king, own))
-      discovered = true;
-  }
-  if ((f >> 3) == (enemy_king >> 3) && IsRankPinnedEnPassant(f, x, enemy_king, *this, own)) discovered = true;
+  const bool discovered = EnPassantOpensLine(*this, f, t, enemy_king, own);
   return ((move & MOVE_DIRECT_CHECK) != 0) == direct && ((move & MOVE_DISCOVERED_CHECK) != 0) == discovered;
 }
 
@@ -624,7 +575,8 @@ bool Board::IsMovePseudoLegal(Move move) const {
         const unsigned right = CornerRight(rook_from, s);
         if (!(history[ply].castling_rights & right) || (tb.between[f][rook_from] & occupied)) return false;
         // Nor may the king castle out of or through check.
-        if (history[ply].in_check || IsSquareAttacked(*this, (f + t) / 2, o) || IsSquareAttacked(*this, t, o))
+        if (history[ply].in_check || IsSquareAttackedBy((f + t) / 2, *this, o) ||
+            IsSquareAttackedBy(t, *this, o))
           return false;
       } else if (!(tb.king_attacks[f] & Bit(t))) {
         return false;
@@ -774,7 +726,7 @@ bool Board::SetPosition(const int8_t squares_in[64], int side, int en_passant, u
   UpdateOccupancy();
 
   const int k = pieces[side].king_square;
-  root.in_check = IsSquareAttacked(*this, k, side ^ 1) ? 1 : 0;
+  root.in_check = IsSquareAttackedBy(k, *this, side ^ 1) ? 1 : 0;
 
   current_key = key_storage;
   ComputePositionKey(key_storage[0], *this);

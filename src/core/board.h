@@ -52,21 +52,21 @@ constexpr char PIECE_LETTERS[] = " PNBRQK";
 // Move word: from 0-5, to 6-11, piece 12-14, captured 15-17, promotion 18-20,
 // check kind 21-22 (1 direct, 2 discovered, 3 both).
 constexpr int MOVE_CHECK_SHIFT = 21;
-constexpr Move MOVE_DIRECT_CHECK = Move{1} << 21;
-constexpr Move MOVE_DISCOVERED_CHECK = Move{2} << 21;
-constexpr Move MOVE_CHECK_MASK = Move{3} << 21;
+constexpr Move MOVE_DIRECT_CHECK = Move{1} << MOVE_CHECK_SHIFT;
+constexpr Move MOVE_DISCOVERED_CHECK = Move{2} << MOVE_CHECK_SHIFT;
+constexpr Move MOVE_CHECK_MASK = Move{3} << MOVE_CHECK_SHIFT;
 constexpr Move MOVE_BITS_MASK = (Move{1} << 23) - 1;
 
 constexpr Move MakeMoveWord(int from, int to, int piece, int captured = 0, int promotion = 0, int check = 0) {
   return Move(from) | (Move(to) << 6) | (Move(piece) << 12) | (Move(captured) << 15) |
-         (Move(promotion) << 18) | (Move(check) << 21);
+         (Move(promotion) << 18) | (Move(check) << MOVE_CHECK_SHIFT);
 }
 constexpr int MoveFrom(Move m) { return int(m & 63); }
 constexpr int MoveTo(Move m) { return int((m >> 6) & 63); }
 constexpr int MovePiece(Move m) { return int((m >> 12) & 7); }
 constexpr int MoveCaptured(Move m) { return int((m >> 15) & 7); }
 constexpr int MovePromotion(Move m) { return int((m >> 18) & 7); }
-constexpr int MoveCheckKind(Move m) { return int((m >> 21) & 3); }
+constexpr int MoveCheckKind(Move m) { return int((m >> MOVE_CHECK_SHIFT) & 3); }
 
 // ---------------------------------------------------------------------------
 // Rotated occupancy bit of each square
@@ -213,6 +213,11 @@ bool IsEnPassantSquareCoherent(const int8_t squares[64], int en_passant, int sid
 bool AreCastlingRightsCoherent(const int8_t squares[64], unsigned castling);
 // Of a and b on k's rank: the nearer sees k and the farther sees a rook or queen of P.
 bool IsRankPinnedEnPassant(int a, int b, int k, const Board& board, const PieceSet& pieces_of);
+// Whether the en-passant capture from `from` to `to` opens a line from a
+// slider of P to king square k: through the captured pawn, along the line the
+// capturer leaves, or along the rank both pawns leave. Against the own king it
+// makes the capture illegal; against the enemy king it is a discovered check.
+bool EnPassantOpensLine(const Board& board, int from, int to, int k, const PieceSet& pieces_of);
 
 std::string CastlingRightsText(const Board& board);
 std::string EnPassantSquareText(const Board& board);

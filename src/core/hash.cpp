@@ -1,5 +1,6 @@
 #include "core/hash.h"
 
+#include <bit>
 #include <cstring>
 
 #include "core/hash_internal.h"
@@ -12,27 +13,21 @@ EVALUATION_HASH_TABLE evaluation_hash_table;
 
 uint64_t ABSTRACT_HASH_TABLE::UnitsForBytes(uint64_t bytes, uint64_t unit_size, uint64_t minimum) {
   const uint64_t wanted = bytes < minimum * unit_size ? minimum : bytes / unit_size;
-  uint64_t units = 1;
-  while (units < wanted) units <<= 1;
-  if (units > wanted) units >>= 1;
-  return units;
+  return std::bit_floor(wanted);
 }
 
 // ---------------------------------------------------------------------------
 // Evaluation hash table
 
 EVALUATION_HASH_TABLE::EVALUATION_HASH_TABLE() {
-  entries_ = hash_detail::AllocateEntries<EVALUATION_HASH_ENTRY>(MINIMUM_ENTRIES);
-  index_mask = entries_ != nullptr ? MINIMUM_ENTRIES - 1 : 0;
+  hash_detail::ReplaceEntries(entries_, index_mask, MINIMUM_ENTRIES);
 }
 
 EVALUATION_HASH_TABLE::~EVALUATION_HASH_TABLE() { hash_detail::FreeEntries(entries_); }
 
 bool EVALUATION_HASH_TABLE::Resize(uint64_t bytes) {
   const uint64_t count = UnitsForBytes(bytes, sizeof(EVALUATION_HASH_ENTRY), MINIMUM_ENTRIES);
-  if (!hash_detail::ReplaceEntries(entries_, index_mask, count)) return false;
-  Clear();
-  return true;
+  return hash_detail::ReplaceEntries(entries_, index_mask, count);
 }
 
 void EVALUATION_HASH_TABLE::Clear() {

@@ -7,7 +7,8 @@
 
 #include <cstdint>
 
-struct Board;
+#include "core/board.h"
+
 class Evaluator;
 
 // |score| at or above this is a mate score.
@@ -54,7 +55,7 @@ struct TRANSPOSITION_ENTRY {
   uint64_t data;
 
   // Fields of `data`.
-  static constexpr uint64_t MOVE_MASK = (1ull << 23) - 1;
+  static constexpr uint64_t MOVE_MASK = MOVE_BITS_MASK;
   static constexpr int LOWER_IS_DEEPER_SHIFT = 24;
   static constexpr int POSITION_TYPE_SHIFT = 25;
   static constexpr uint64_t POSITION_TYPE_MASK = 31;

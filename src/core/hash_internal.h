@@ -24,8 +24,9 @@ void FreeEntries(Entry* entries) {
   ::operator delete[](static_cast<void*>(entries));
 }
 
-// Puts a fresh zeroed block of `count` units in place of the old one; on
-// failure the table keeps its old block and mask.
+// Puts a fresh zeroed block of `count` units in place of the old one, so a
+// resized table starts empty without a second pass; on failure the table
+// keeps its old block and mask.
 template <typename Entry>
 bool ReplaceEntries(Entry*& entries, uint64_t& index_mask, uint64_t count) {
   Entry* block = AllocateEntries<Entry>(count);

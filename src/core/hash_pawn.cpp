@@ -148,18 +148,13 @@ bool PAWN_HASH_ENTRY::Restore(uint64_t pawn_key, int type, Evaluator& evaluator,
 // ---------------------------------------------------------------------------
 // Table
 
-PAWN_HASH_TABLE::PAWN_HASH_TABLE() {
-  entries_ = hash_detail::AllocateEntries<PAWN_HASH_ENTRY>(MINIMUM_ENTRIES);
-  index_mask = entries_ != nullptr ? MINIMUM_ENTRIES - 1 : 0;
-}
+PAWN_HASH_TABLE::PAWN_HASH_TABLE() { hash_detail::ReplaceEntries(entries_, index_mask, MINIMUM_ENTRIES); }
 
 PAWN_HASH_TABLE::~PAWN_HASH_TABLE() { hash_detail::FreeEntries(entries_); }
 
 bool PAWN_HASH_TABLE::Resize(uint64_t bytes) {
   const uint64_t count = UnitsForBytes(bytes, sizeof(PAWN_HASH_ENTRY), MINIMUM_ENTRIES);
-  if (!hash_detail::ReplaceEntries(entries_, index_mask, count)) return false;
-  Clear();
-  return true;
+  return hash_detail::ReplaceEntries(entries_, index_mask, count);
 }
 
 void PAWN_HASH_TABLE::Clear() {

@@ -102,8 +102,7 @@ void StoreInBucket(TRANSPOSITION_BUCKET& bucket, int age, TRANSPOSITION_ENTRY en
 // Table
 
 TRANSPOSITION_TABLE::TRANSPOSITION_TABLE() {
-  buckets_ = hash_detail::AllocateEntries<TRANSPOSITION_BUCKET>(MINIMUM_BUCKETS);
-  index_mask = buckets_ != nullptr ? MINIMUM_BUCKETS - 1 : 0;
+  hash_detail::ReplaceEntries(buckets_, index_mask, MINIMUM_BUCKETS);
 }
 
 TRANSPOSITION_TABLE::~TRANSPOSITION_TABLE() { hash_detail::FreeEntries(buckets_); }
@@ -111,7 +110,7 @@ TRANSPOSITION_TABLE::~TRANSPOSITION_TABLE() { hash_detail::FreeEntries(buckets_)
 bool TRANSPOSITION_TABLE::Resize(uint64_t bytes) {
   const uint64_t count = UnitsForBytes(bytes, sizeof(TRANSPOSITION_BUCKET), MINIMUM_BUCKETS);
   if (!hash_detail::ReplaceEntries(buckets_, index_mask, count)) return false;
-  Clear();
+  age_ = 1;
   return true;
 }
 

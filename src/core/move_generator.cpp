@@ -54,8 +54,9 @@ inline bool IsSelected(unsigned kinds, bool capture, int check) {
   return check != 0 && (kinds & (GEN_DIRECT_CHECKS << (check - 1)));
 }
 
-inline int CapturedType(const Board& b, int to) {
-  const int code = b.squares[to];
+// Piece type on a square, 0 when it is empty.
+inline int TypeAt(const Board& b, int square) {
+  const int code = b.squares[square];
   return code < 0 ? -code : code;
 }
 
@@ -72,7 +73,7 @@ void PrepareChecks(Generation& g) {
     g.targets = 0;
     while (checkers) {
       const int c = PopLowestSquare(checkers);
-      const int type = g.b.squares[c] < 0 ? -g.b.squares[c] : g.b.squares[c];
+      const int type = TypeAt(g.b, c);
       if (type >= BISHOP && type <= QUEEN && g.num_check_dirs < 8)
         g.check_dirs[g.num_check_dirs++] = g.t.direction[c][g.K];
       ++g.num_checkers;
@@ -129,7 +130,7 @@ void WritePieceMoves(Generation& g, Bitboard pieces_of_kind, int type, Bitboard 
     Bitboard tos = attacks & (g.targets | g.check_targets);
     while (tos) {
       const int to = PopLowestSquare(tos);
-      const int captured = CapturedType(g.b, to);
+      const int captured = TypeAt(g.b, to);
       const int check = ((direct_squares >> to) & 1) | DiscoveredBit(g, from, to);
       if (!IsSelected(g.kinds, captured != 0, check)) continue;
       *g.out++ = MakeMoveWord(from, to, type, captured, 0, check);
@@ -209,60 +210,36 @@ void GenerateEnPassantCaptures(Generation& g) {
   const int C = g.us == WHITE ? P - 8 : P + 8;
   if (g.in_check && !(g.num_checkers == 1 && g.targets == SquareBit(C))) return;
 
-  // Removing the captured pawn must not open a line to our king.
-  if ((C & 7) != (g.K & 7)) {
-    const int d = g.t.direction[C][g.K];
-    const Bitboard line = AttacksAlongDirection(C, d, g.b);
-    if ((line & SquareBit(g.K)) && (line & SlidersForDirection(d, g.enemy))) return;
-  }
-  bool uncovers_through_captured = false;
-  if ((C & 7) != (g.E & 7)) {
-    const int d = g.t.direction[C][g.E];
-    const Bitboard line = AttacksAlongDirection(C, d, g.b);
-    uncovers_through_captured = (line & SquareBit(g.E)) && (line & SlidersForDirection(d, g.own));
-  }
-
   while (capturers) {
     const int F = PopLowestSquare(capturers);
-    const int dk = g.t.direction[F][g.K];
-    if (dk != DIR_NONE) {
-      // Both pawns leaving the king's rank, or the capturer leaving its pin line.
-      if ((C >> 3) == (g.K >> 3) && IsRankPinnedEnPassant(F, C, g.K, g.b, g.enemy)) continue;
-      const int dm = g.t.direction[F][P];
-      if (dm != dk && dm != g.t.direction[g.K][F]) {
-        const Bitboard line = AttacksAlongDirection(F, dk, g.b);
-        if ((line & SquareBit(g.K)) && (line & SlidersForDirection(dk, g.enemy))) continue;
-      }
-    }
-    int check = int((g.pawn_checks >> P) & 1);
-    if (uncovers_through_captured ||
-        ((F >> 3) == (g.E >> 3) && IsRankPinnedEnPassant(F, C, g.E, g.b, g.own)) || DiscoveredBit(g, F, P))
-      check |= 2;
+    // Illegal when it exposes our king; a line it opens to theirs checks.
+    if (EnPassantOpensLine(g.b, F, P, g.K, g.enemy)) continue;
+    const int check = int((g.pawn_checks >> P) & 1) | (EnPassantOpensLine(g.b, F, P, g.E, g.own) ? 2 : 0);
     if (IsSelected(g.kinds, true, check)) *g.out++ = MakeMoveWord(F, P, PAWN, PAWN, 0, check);
   }
 }
 
 void GeneratePawnCaptures(Generation& g) {
   const int last_rank = g.us == WHITE ? 7 : 0;
-  constexpr Bitboard NOT_FILE_A = 0xfefefefefefefefeULL;
-  constexpr Bitboard NOT_FILE_H = 0x7f7f7f7f7f7f7f7fULL;
   const Bitboard pawns = g.own.pawns;
   const Bitboard victims = g.in_check ? g.targets & g.enemy.all : g.enemy.all;
   // Toward the lower file first, then toward the higher file.
   const int shifts[2] = {g.us == WHITE ? 7 : -9, g.us == WHITE ? 9 : -7};
-  const Bitboard sources[2] = {pawns & NOT_FILE_A, pawns & NOT_FILE_H};
+  const Bitboard sources[2] = {pawns & FILES_B_TO_H, pawns & FILES_A_TO_G};
   for (int side = 0; side < 2; ++side) {
     const int shift = shifts[side];
     Bitboard tos = (shift > 0 ? sources[side] << shift : sources[side] >> -shift) & victims;
     while (tos) {
       const int to = PopLowestSquare(tos);
       const int from = to - shift;
-      if (UnpinnedOrAlong(g, from, to)) WritePawnMove(g, from, to, CapturedType(g.b, to), last_rank);
+      if (UnpinnedOrAlong(g, from, to)) WritePawnMove(g, from, to, TypeAt(g.b, to), last_rank);
     }
   }
   GenerateEnPassantCaptures(g);
 }
 
+// IsSquareAttackedBy on the sets the generation already holds: this runs for
+// every king step and castling square.
 inline bool IsSafeForKing(const Generation& g, int square) {
   if (g.enemy.pawns & g.t.pawn_attacks[g.us][square]) return false;
   return !IsAttackedByPieces(square, g.b, g.enemy);
@@ -287,7 +264,7 @@ void GenerateKingMoves(Generation& g) {
       if (along_check) continue;
     }
     const int check = is_candidate && g.t.direction[g.E][to] != g.t.direction[g.E][g.K] ? 2 : 0;
-    const int captured = CapturedType(g.b, to);
+    const int captured = TypeAt(g.b, to);
     if (IsSelected(g.kinds, captured != 0, check)) *g.out++ = MakeMoveWord(g.K, to, KING, captured, 0, check);
   }
 }

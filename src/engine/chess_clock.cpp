@@ -45,10 +45,8 @@ GameClock::GameClock() : side_to_move(0) { timer.running = false; }
 GameClock::GameClock(const PlayerClock& both, int side) : GameClock(both, both, side) {}
 
 GameClock::GameClock(const PlayerClock& white, const PlayerClock& black, int side)
-    : clocks{white, black}, side_to_move(side) {
-  timer.running = false;
-  clocks[0].Restart();
-  clocks[1].Restart();
+    : clocks{white, black} {
+  Reset(side);
 }
 
 void GameClock::Reset(int side) {

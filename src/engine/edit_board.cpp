@@ -6,11 +6,11 @@ constexpr int E1 = 4, A1 = 0, H1 = 7, E8 = 60, A8 = 56, H8 = 63;
 
 }  // namespace
 
-EditBoard::EditBoard(int side)
-    : state(CHANGED), board(), side_to_move(side), colour_switch(false), castling_rights(-1) {
-  for (auto& code : squares) code = 0;
+EditBoard::EditBoard(int side) : board() {
+  ClearWithSide(side);
   squares[E1] = KING;
   squares[E8] = -KING;
+  state = CHANGED;
 }
 
 void EditBoard::ClearWithSide(int side) {

@@ -27,38 +27,15 @@ char FenPieceLetter(int code) {
 
 // Piece code of a FEN letter, 0 for anything else.
 int PieceCodeOfLetter(char c) {
-  switch (c) {
-    case 'P':
-      return 1;
-    case 'N':
-      return 2;
-    case 'B':
-      return 3;
-    case 'R':
-      return 4;
-    case 'Q':
-      return 5;
-    case 'K':
-      return 6;
-    case 'p':
-      return -1;
-    case 'n':
-      return -2;
-    case 'b':
-      return -3;
-    case 'r':
-      return -4;
-    case 'q':
-      return -5;
-    case 'k':
-      return -6;
-    default:
-      return 0;
+  // Index 0 holds '?' and the terminator is no letter: both are skipped.
+  for (int code = 1; code <= 6; ++code) {
+    if (c == WHITE_PIECE_LETTERS[code]) return code;
+    if (c == BLACK_PIECE_LETTERS[code]) return -code;
   }
+  return 0;
 }
 
 int ParseFenNumber(const std::string& field) {
-  if (field.empty()) throw UserBoard::io_error();
   try {
     return TextToInt(field);
   } catch (const string_conversion_error&) {
@@ -129,12 +106,10 @@ void WriteFenFields(const Board& board, std::string& text, int64_t fullmove) {
   if (rights & CAN_CASTLE_BLACK_SHORT) text += 'k';
   if (rights & CAN_CASTLE_BLACK_LONG) text += 'q';
   text += ' ';
-  if (state.en_passant_square == 0) {
+  if (state.en_passant_square == 0)
     text += '-';
-  } else {
-    text += FileToChar(state.en_passant_square & 7);
-    text += RankToChar(state.en_passant_square >> 3);
-  }
+  else
+    text += SquareToText(state.en_passant_square);
   text += ' ';
   text += IntToText(state.fifty_move_counter);
   text += ' ';
@@ -273,11 +248,7 @@ void UserBoard::SetFen(const std::string& fen) {
   ParseFen(fen, parsed, offset);
   // Only a fully parsed position replaces the game.
   initial = parsed;
-  current = parsed;
-  ply_offset = offset;
-  moves.clear();
-  keys.clear();
-  next_moves.clear();
+  StartFromInitial(offset);
 }
 
 void UserBoard::ReadFen(std::istream& in) {

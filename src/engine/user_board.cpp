@@ -110,11 +110,7 @@ void UserBoard::NewGame() {
   initial.board.SetPosition(
       STANDARD_START_POSITION, WHITE, 0,
       CAN_CASTLE_WHITE_SHORT | CAN_CASTLE_WHITE_LONG | CAN_CASTLE_BLACK_SHORT | CAN_CASTLE_BLACK_LONG);
-  current = initial;
-  ply_offset = 0;
-  moves.clear();
-  keys.clear();
-  next_moves.clear();
+  StartFromInitial(0);
 }
 
 void UserBoard::SetPosition(const Board& board) {
@@ -122,8 +118,13 @@ void UserBoard::SetPosition(const Board& board) {
   initial.result = RESULT_RUNNING;
   initial.reason = REASON_UNSPECIFIED;
   UpdateGameStatus(initial, {});
+  StartFromInitial(0);
+}
+
+// A new game from the initial position: no moves, keys or redo list.
+void UserBoard::StartFromInitial(int offset) {
   current = initial;
-  ply_offset = 0;
+  ply_offset = offset;
   moves.clear();
   keys.clear();
   next_moves.clear();

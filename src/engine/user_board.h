@@ -107,5 +107,6 @@ class UserBoard {
   std::vector<uint64_t> keys;   // key after each move of moves
 
  private:
+  void StartFromInitial(int offset);
   void PlayMove(Move move);
 };

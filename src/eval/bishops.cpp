@@ -37,17 +37,8 @@ constexpr PairSquareTable BISHOP_PST = {
     }),
 };
 
-constexpr Bitboard BISHOP_INNER_SQUARES = 0x007E7E7E7E7E7E00ull;
-constexpr Bitboard CENTRE_SQUARES = 0x0000001818000000ull;
-constexpr Bitboard CENTRE_RING = 0x00003C24243C0000ull;
 constexpr Bitboard BISHOP_FAR_SQUARES[2] = {0xFFFF7E0000000000ull, 0x00000000007EFFFFull};
 constexpr Bitboard LONG_DIAGONAL_XRAY[2] = {0x8142241818240000ull, 0x0000241818244281ull};
-constexpr Bitboard A1H8_LONG_DIAGONAL = 0x8040201008040201ull;
-constexpr Bitboard H1A8_LONG_DIAGONAL = 0x0102040810204080ull;
-
-// White's squares, by name; Black reads them through Relative().
-enum : int { A1 = 0, C1 = 2, D1 = 3, F1 = 5, H1 = 7, B2 = 9, D2 = 11, E2 = 12, G2 = 14 };
-enum : int { B3 = 17, D3 = 19, E3 = 20, G3 = 22, D4 = 27, E4 = 28, B6 = 41, G6 = 46, A7 = 48, H7 = 55 };
 
 constexpr Bitboard FIANCHETTO_SQUARES[2] = {0x0000000000004281ull, 0x8142000000000000ull};
 
@@ -64,8 +55,6 @@ constexpr std::array<ScorePair, 65> BISHOP_MOBILITY = MakeBishopMobilityTable();
 // Lost by a hemmed-in bishop, by min(m, 2).
 constexpr ScorePair BAD_BISHOP_BY_MOBILITY[3] = {MakeScorePair(30, 37), MakeScorePair(18, 24),
                                                  MakeScorePair(8, 10)};
-
-bool HasPawnOn(const PieceSet& pieces, int square) { return (pieces.pawns & SquareBit(square)) != 0; }
 
 // The fianchetto: a bishop on its long diagonal judged by the pawns on it.
 // Returns whether the bishop counts as well placed; may extend `attacks` by
@@ -86,7 +75,7 @@ bool ScoreFianchetto(Evaluator& ev, int side, const Board& board, int s, Bitboar
   AttackDefence* counters = ev.wings[side].wing;
   bool well_placed = false;
 
-  if (!HasPawnOn(own, front_square)) {
+  if (!Has(own.pawns, front_square)) {
     sum.Subtract(evaluation_weights.bishop_fianchetto_without_front_pawn);
     counters[own_wing].defence -= 2;
   }
@@ -101,7 +90,7 @@ bool ScoreFianchetto(Evaluator& ev, int side, const Board& board, int s, Bitboar
     } else {
       const int first = FirstFromBack(side, on_diagonal);
       const int rank = RelativeRank(side, first);
-      const int own_first = HasPawnOn(own, first) ? 1 : 0;
+      const int own_first = Has(own.pawns, first) ? 1 : 0;
       sum.Add(evaluation_weights.bishop_long_diagonal_pawns[PopCount(on_diagonal)]);
       sum.Add(evaluation_weights.bishop_first_diagonal_pawn[own_first + rank - 2]);
       const int v = own_first + rank - 3;
@@ -137,7 +126,7 @@ void ScoreBlockedBishop(Evaluator& ev, int side, const Board& board, int s, Pair
   const auto own_man_on = [&](int white_square) {
     return (own.all & SquareBit(Relative(side, white_square))) != 0;
   };
-  const auto own_pawn_on = [&](int white_square) { return HasPawnOn(own, Relative(side, white_square)); };
+  const auto own_pawn_on = [&](int white_square) { return Has(own.pawns, Relative(side, white_square)); };
 
   if (r == C1 || r == D2 || r == F1 || r == E2) {
     const bool queen_side = r == C1 || r == D2;
@@ -185,7 +174,7 @@ ScorePair Evaluator::EvaluateBishops(int side_index, const Board& board) {
       well_placed = ScoreFianchetto(*this, c, board, s, attacks, sum);
 
     // Mobility, weighted toward the centre and the enemy camp.
-    const Bitboard reach = (attacks | SquareBit(s)) & BISHOP_INNER_SQUARES & ~all_pawns;
+    const Bitboard reach = (attacks | SquareBit(s)) & INNER_SQUARES & ~all_pawns;
     const int m = PopCount(reach);
     const int j = PopCount(reach & CENTRE_SQUARES);
     const int i = PopCount(reach & CENTRE_RING);
@@ -209,8 +198,8 @@ ScorePair Evaluator::EvaluateBishops(int side_index, const Board& board) {
 
     // Trapped on a7/h7 behind the b6/g6 pawn.
     int trap_pawn = -1;
-    if (r == H7 && HasPawnOn(them, Relative(c, G6))) trap_pawn = Relative(c, G6);
-    if (r == A7 && HasPawnOn(them, Relative(c, B6))) trap_pawn = Relative(c, B6);
+    if (r == H7 && Has(them.pawns, Relative(c, G6))) trap_pawn = Relative(c, G6);
+    if (r == A7 && Has(them.pawns, Relative(c, B6))) trap_pawn = Relative(c, B6);
     if (trap_pawn >= 0)
       sum.Subtract((pawns[enemy].protected_pawns & SquareBit(trap_pawn))
                        ? evaluation_weights.bishop_trapped_protected

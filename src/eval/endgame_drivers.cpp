@@ -10,8 +10,9 @@
 #include "core/board.h"
 #include "eval/endgame_internal.h"
 #include "eval/evaluator.h"
+#include "eval/terms_internal.h"
 
-using namespace EndgameGeometry;
+using namespace eval_terms;
 
 namespace {
 
@@ -38,8 +39,6 @@ constexpr int8_t QUEEN_ENDGAME_SQUARES[64] = {
     -9,  -6, -3, -1, -1, -3, -6, -9,   //
     -14, -9, -8, -8, -8, -8, -9, -14,
 };
-
-constexpr Bitboard INNER_SQUARES = 0x007e7e7e7e7e7e00ull;
 
 int WhiteView(const Board& board, int mover_score) {
   return board.side_to_move == WHITE ? mover_score : -mover_score;
@@ -73,22 +72,10 @@ bool LazyExit(int estimate_mover, int bound, int margin, bool& lazy, int& result
   return true;
 }
 
-// Pawn lists are empty after a pawn-hash hit; the piece terms count them.
-void ListPawnsIfRestored(Evaluator& e, const Board& board) {
-  for (int s = WHITE; s <= BLACK; ++s) {
-    SidePawnInfo& info = e.pawns[s];
-    if (info.pawn_count != 0) continue;
-    uint16_t count = 0;
-    for (Bitboard b = board.pieces[s].pawns; b != 0 && count < 18;)
-      info.pawn_squares[count++] = static_cast<uint16_t>(PopLowestSquare(b));
-    info.pawn_count = count;
-  }
-}
-
 int QueenEndgamePassedTerm(int colour, Bitboard passed) {
   if (passed == 0) return QUEEN_ENDGAME_NO_PASSED;
-  const int pawn = colour == WHITE ? HighestSquare(passed) : LowestSquare(passed);
-  return QUEEN_ENDGAME_PASSED_RANK[RelativeRow(colour, pawn)];
+  const int pawn = MostAdvanced(colour, passed);
+  return QUEEN_ENDGAME_PASSED_RANK[RelativeRank(colour, pawn)];
 }
 
 // Queen attacks of every queen of a set.
@@ -155,7 +142,7 @@ int Evaluator::EvaluateEndgame(const Board& board, int bound, bool& lazy) {
   if (LazyExit(MoverView(board, estimate), bound, ENDGAME_LAZY_MARGIN, lazy, result)) return result;
 
   // 7. Pawn analysis.
-  ListPawnsIfRestored(*this, board);
+  ListPawns(board);
   FindPawnlessFiles(board);
   InitKingZones(board);
   AnalysePawns(board);
@@ -244,7 +231,7 @@ int Evaluator::EvaluatePawnEndgame(const Board& board, int bound, bool& lazy) {
   if (LazyExit(MoverView(board, estimate), bound, PAWN_ENDGAME_LAZY_MARGIN, lazy, result)) return result;
 
   // 5. Pawn analysis.
-  ListPawnsIfRestored(*this, board);
+  ListPawns(board);
   FindPawnlessFiles(board);
   InitKingZones(board);
   AnalysePawns(board);

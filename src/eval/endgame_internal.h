@@ -1,5 +1,5 @@
-// Free functions and tables of the endgame evaluation, shared by its source
-// files and its tests.
+// Free functions of the endgame evaluation, shared by its source files and
+// its tests.
 #pragma once
 
 #include <cstdint>
@@ -41,19 +41,3 @@ bool ProbeBishopPawnsVersusKing(const Board& board, int& score);
 // King-distance part of a White passed pawn's score.
 int PassedPawnKingDistance(int pawn, int own_king, int enemy_king);
 int ThreeTimesCountDifference(Bitboard a, Bitboard b);
-
-namespace EndgameGeometry {
-
-constexpr Bitboard FILE_A = 0x0101010101010101ull;
-constexpr Bitboard FileMask(int file) { return FILE_A << file; }
-constexpr Bitboard RankMask(int row) { return Bitboard{0xff} << (8 * row); }
-constexpr int Row(int square) { return square >> 3; }
-constexpr int Col(int square) { return square & 7; }
-constexpr int Mirror(int square) { return square ^ 56; }
-// Row counted from the side's own first rank (0-7).
-constexpr int RelativeRow(int side, int square) { return side == 0 ? Row(square) : 7 - Row(square); }
-
-constexpr Bitboard LIGHT_SQUARES = 0x55AA55AA55AA55AAull;
-constexpr Bitboard DARK_SQUARES = 0xAA55AA55AA55AA55ull;
-
-}  // namespace EndgameGeometry

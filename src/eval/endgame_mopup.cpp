@@ -7,8 +7,9 @@
 #include "core/board.h"
 #include "eval/endgame_internal.h"
 #include "eval/evaluator.h"
+#include "eval/terms_internal.h"
 
-using namespace EndgameGeometry;
+using namespace eval_terms;
 
 namespace {
 
@@ -78,7 +79,7 @@ int WeakPieceTerms(const PieceSet& weak, const Board& board, int divisor, int un
 }  // namespace
 
 int KnightBishopCornerScore(int strong_king, int bishop_square, int weak_king) {
-  const bool dark_bishop = (DARK_SQUARES & SquareBit(bishop_square)) != 0;
+  const bool dark_bishop = (DARK_SQUARE_SET & SquareBit(bishop_square)) != 0;
   const int corner_square = dark_bishop ? weak_king : Mirror(weak_king);
   return 1000 + CENTRALISATION[strong_king] - 4 * bitboard_tables.king_distance[weak_king][strong_king] -
          ((CORNER_REGION & SquareBit(strong_king)) ? 100 : 0) +
@@ -109,7 +110,7 @@ int MopUpLargeAdvantage(const PieceSet& strong, const PieceSet& weak, const Boar
 
   const int strong_side = board.squares[sk] > 0 ? WHITE : BLACK;
   for (Bitboard b = strong.pawns; b != 0;)
-    score += MOP_UP_PAWN_RANK[RelativeRow(strong_side, PopLowestSquare(b))];
+    score += MOP_UP_PAWN_RANK[RelativeRank(strong_side, PopLowestSquare(b))];
   return score;
 }
 

@@ -6,8 +6,9 @@
 #include "core/board.h"
 #include "eval/endgame_internal.h"
 #include "eval/evaluator.h"
+#include "eval/terms_internal.h"
 
-using namespace EndgameGeometry;
+using namespace eval_terms;
 
 namespace {
 
@@ -50,40 +51,18 @@ constexpr int8_t ENDGAME_PAWN_SQUARE[64] = {
 constexpr int ENDGAME_DUO[8][2] = {{0, 0}, {2, 3}, {2, 3}, {3, 4}, {7, 7}, {10, 10}, {0, 0}, {0, 0}};
 constexpr int ENDGAME_PROTECTED[8][2] = {{0, 0}, {0, 0}, {3, 4}, {5, 3}, {3, 3}, {3, 3}, {0, 0}, {0, 0}};
 
-constexpr int Forward(int side) { return side == WHITE ? 8 : -8; }
-constexpr int EdgeColumn(int square) { return (Col(square) == 0 || Col(square) == 7) ? 0 : 1; }
+constexpr int EdgeColumn(int square) { return (FileOf(square) == 0 || FileOf(square) == 7) ? 0 : 1; }
 
-// Squares ahead of a pawn on its own file.
-Bitboard AheadOnFile(int side, int square) {
-  const Bitboard file = FileMask(Col(square));
-  if (side == WHITE) return square >= 56 ? 0 : file & (~Bitboard{0} << (square + 8));
-  return square < 8 ? 0 : file & ((Bitboard{1} << (square - 8 + 1)) - 1);
-}
-
-// Squares from which a pawn of `side` defends `square`.
+// Squares from which a pawn of `side` defends `square`: those a pawn of
+// the other colour standing there would attack.
 Bitboard DefenderSquares(int side, int square) {
-  const int behind = square - Forward(side);
-  if (behind < 0 || behind > 63) return 0;
-  Bitboard set = 0;
-  if (Col(square) > 0) set |= SquareBit(behind - 1);
-  if (Col(square) < 7) set |= SquareBit(behind + 1);
-  return set;
+  return bitboard_tables.pawn_attacks[OtherSide(side)][square];
 }
-
-// Ranks to the nearest enemy pawn or own protected pawn ahead; 0 for none.
-int BlockerDistance(int side, int square, const Board& board, const SidePawnInfo& own) {
-  const Bitboard blockers = AheadOnFile(side, square) & (board.pieces[side ^ 1].pawns | own.protected_pawns);
-  if (blockers == 0) return 0;
-  const int nearest = side == WHITE ? LowestSquare(blockers) : HighestSquare(blockers);
-  return std::abs(Row(nearest) - Row(square));
-}
-
-int MostAdvanced(int side, Bitboard set) { return side == WHITE ? HighestSquare(set) : LowestSquare(set); }
 
 // One side's most advanced passed pawn on a file, own view.
 int ScoreLeadingPassedPawn(int side, int pawn, const Board& board) {
-  const int file = Col(pawn);
-  const int rel = RelativeRow(side, pawn);
+  const int file = FileOf(pawn);
+  const int rel = RelativeRank(side, pawn);
   const PieceSet& own = board.pieces[side];
   const PieceSet& enemy = board.pieces[side ^ 1];
   const auto behind = [&](int square) { return side == WHITE ? square < pawn : square > pawn; };
@@ -103,7 +82,7 @@ int ScoreLeadingPassedPawn(int side, int pawn, const Board& board) {
     score += any_behind ? -10 : -4;
   }
 
-  const int front = pawn + Forward(side);
+  const int front = pawn + Ahead(side);
   const int occupant = board.squares[front];
   const int enemy_sign = side == WHITE ? -1 : 1;
   if (occupant * enemy_sign > 0) {
@@ -120,7 +99,7 @@ int ScoreLeadingPassedPawn(int side, int pawn, const Board& board) {
 
 int PassedPawnKingDistance(int pawn, int own_king, int enemy_king) {
   const auto& distance = bitboard_tables.king_distance;
-  const int promotion = 56 + Col(pawn);
+  const int promotion = 56 + FileOf(pawn);
   return OWN_KING_TO_PROMOTION[distance[own_king][promotion]] + OWN_KING_TO_PAWN[distance[own_king][pawn]] -
          ENEMY_KING_TO_PROMOTION[distance[enemy_king][promotion]] -
          ENEMY_KING_TO_PAWN[distance[enemy_king][pawn]];
@@ -135,9 +114,9 @@ int Evaluator::EvaluateEndgamePassedPawns(const Board& board) {
     int side_score = 0;
     for (Bitboard passed = info.passed; passed != 0;) {
       const int pawn = MostAdvanced(s, passed);
-      passed &= ~FileMask(Col(pawn));
+      passed &= ~FileMask(FileOf(pawn));
       info.leading_passed |= SquareBit(pawn);
-      info.leading_passed_rank[Col(pawn)] = static_cast<uint16_t>(Row(pawn));
+      info.leading_passed_rank[FileOf(pawn)] = static_cast<uint16_t>(RankOf(pawn));
       side_score += ScoreLeadingPassedPawn(s, pawn, board);
     }
     score += s == WHITE ? side_score : -side_score;
@@ -151,8 +130,8 @@ int Evaluator::EvaluateEndgamePawns(const Board& board) {
 }
 
 int Evaluator::WingMajorityKingTerm(const Board& board) {
-  const int white_king_file = Col(board.pieces[WHITE].king_square);
-  const int black_king_file = Col(board.pieces[BLACK].king_square);
+  const int white_king_file = FileOf(board.pieces[WHITE].king_square);
+  const int black_king_file = FileOf(board.pieces[BLACK].king_square);
   int score = 0;
   for (int wing = 0; wing < 2; ++wing) {
     const WingMajority& record = wing_majority[wing];
@@ -183,9 +162,9 @@ void Evaluator::ComputePawnEndgameScore(const Board& board) {
     for (Bitboard b = board.pieces[s].pawns; b != 0;) {
       const int p = PopLowestSquare(b);
       const Bitboard bit = SquareBit(p);
-      const int rel = RelativeRow(s, p);
+      const int rel = RelativeRank(s, p);
       side_score += ENDGAME_PAWN_SQUARE[s == WHITE ? p : Mirror(p)];
-      const int g = BlockerDistance(s, p, board, info);
+      const int g = DistanceToFileBlocker(s, board, p);
       if (g != 0) info.far_blocked_pawns |= bit;
       const int isolated_penalty = g != 0 ? -10 : -14;
       if (info.backward_with_duo & bit) {
@@ -208,7 +187,7 @@ void Evaluator::ComputePawnEndgameScore(const Board& board) {
       const int count = PopCount(on_file);
       if (count >= 2) {
         const bool isolated = (on_file & info.isolated_pawns) != 0;
-        const int g = BlockerDistance(s, MostAdvanced(s, on_file), board, info);
+        const int g = DistanceToFileBlocker(s, board, MostAdvanced(s, on_file));
         if (count >= 3)
           side_score -= isolated ? (g == 0 ? 90 : 85) : (g == 0 ? 70 : 65);
         else
@@ -219,7 +198,7 @@ void Evaluator::ComputePawnEndgameScore(const Board& board) {
         const int x = LowestSquare(leader);
         const Bitboard defenders = board.pieces[s].pawns & ~info.passed & DefenderSquares(s, x);
         if (defenders != 0)
-          side_score += PROTECTED_PASSED_BONUS[RelativeRow(s, x)] * PROTECTED_PASSED_FILE_WEIGHT[file] / 8;
+          side_score += PROTECTED_PASSED_BONUS[RelativeRank(s, x)] * PROTECTED_PASSED_FILE_WEIGHT[file] / 8;
       }
     }
 
@@ -233,8 +212,8 @@ void Evaluator::ComputePawnEndgameScore(const Board& board) {
       } else if (left == 0) {
         k += 1;
       } else {
-        const int r1 = RelativeRow(s, LowestSquare(right));
-        const int r2 = RelativeRow(s, LowestSquare(left));
+        const int r1 = RelativeRank(s, LowestSquare(right));
+        const int r2 = RelativeRank(s, LowestSquare(left));
         const int high = r1 > r2 ? r1 : r2;
         side_score += CONNECTED_PASSED_RANK[high] * CONNECTED_PASSED_GAP[std::abs(r1 - r2)] / 8;
         k += 2;
@@ -279,7 +258,7 @@ void Evaluator::ScoreWingMajorityPawns(const Board& board) {
     int side_score = 17;
     for (Bitboard b = board.pieces[s].pawns & WING_FILES[wing] & ~info.passed; b != 0;) {
       const int p = PopLowestSquare(b);
-      const int rel = RelativeRow(s, p);
+      const int rel = RelativeRank(s, p);
       if (rel < 2 || rel > 5) continue;
       side_score += MAJORITY_ADVANCE[rel];
       if ((pawns_blocked_by_pawn | info.backward_with_duo) & SquareBit(p)) side_score -= 8;

@@ -8,8 +8,9 @@
 #include "core/board.h"
 #include "eval/endgame_internal.h"
 #include "eval/evaluator.h"
+#include "eval/terms_internal.h"
 
-using namespace EndgameGeometry;
+using namespace eval_terms;
 
 namespace {
 
@@ -70,10 +71,6 @@ constexpr int ROOK_HALF_OPEN_FILE[9] = {0, 12, 9, 7, 6, 5, 5, 4, 4};
 constexpr int ROOK_OPEN_FILE[9] = {0, 18, 14, 12, 10, 9, 8, 7, 7};
 constexpr int KING_COVER[9] = {-10, 15, 30, 40, 45, 50, 55, 60, 65};
 
-constexpr Bitboard INNER_BOARD = 0x007e7e7e7e7e7e00ull;
-constexpr Bitboard CENTRE = 0x0000001818000000ull;
-constexpr Bitboard RING = 0x00003c24243c0000ull;
-
 // Table written rank 8 first, read for White's square s.
 template <typename T>
 int TopFirst(const T* table, int side, int square) {
@@ -87,10 +84,6 @@ int BishopMobilityValue(int squares) {
 
 int TotalPawnCount(const Evaluator& e) { return e.pawns[WHITE].pawn_count + e.pawns[BLACK].pawn_count; }
 
-// Rows and squares seen from `side` (White as written, Black mirrored).
-int OwnRow(int side, int square) { return RelativeRow(side, square); }
-int View(int side, int square) { return side == WHITE ? square : Mirror(square); }
-
 }  // namespace
 
 bool HasMatingMaterial(const PieceSet& pieces) {
@@ -101,7 +94,7 @@ bool HasMatingMaterial(const PieceSet& pieces) {
 
 int Evaluator::EvaluateEndgameKnights(const Board& board) {
   const int n = TotalPawnCount(*this);
-  const int v = n <= 17 ? 6 * (n / 2) - 30 : 18;
+  const int v = KnightPawnCountBonus(n);
   int score = 0;
   for (int s = WHITE; s <= BLACK; ++s) {
     int own = 0;
@@ -137,7 +130,7 @@ int Evaluator::EvaluateEndgameKnights(const Board& board) {
 
 int Evaluator::EvaluateEndgameBishops(int colour, const Board& board) {
   const int enemy = colour ^ 1;
-  const Bitboard free_inner = INNER_BOARD & ~(board.pieces[WHITE].pawns | board.pieces[BLACK].pawns);
+  const Bitboard free_inner = INNER_SQUARES & ~(board.pieces[WHITE].pawns | board.pieces[BLACK].pawns);
   const Bitboard enemy_pawns = board.pieces[enemy].pawns;
   int score = 0;
   Bitboard attacked = 0;
@@ -148,13 +141,13 @@ int Evaluator::EvaluateEndgameBishops(int colour, const Board& board) {
     side[colour].attacks |= attacks;
     attacked |= attacks;
     const Bitboard reach = (attacks | SquareBit(bishop)) & free_inner;
-    score +=
-        BishopMobilityValue(PopCount(reach)) + 2 * PopCount(reach & CENTRE) + 3 * PopCount(reach & RING) / 2;
+    score += BishopMobilityValue(PopCount(reach)) + 2 * PopCount(reach & CENTRE_SQUARES) +
+             3 * PopCount(reach & CENTRE_RING) / 2;
 
     // A bishop that took a rook pawn and is shut in by the pawn in front.
-    const int seen = View(colour, bishop);
+    const int seen = Relative(colour, bishop);
     const auto enemy_pawn_on = [&](int white_view_square) {
-      return (enemy_pawns & SquareBit(View(colour, white_view_square))) != 0;
+      return (enemy_pawns & SquareBit(Relative(colour, white_view_square))) != 0;
     };
     if (seen == 55 && enemy_pawn_on(46)) score -= enemy_pawn_on(53) ? 180 : 100;  // h7, g6, f7
     if (seen == 48 && enemy_pawn_on(41)) score -= enemy_pawn_on(50) ? 180 : 100;  // a7, b6, c7
@@ -176,7 +169,7 @@ int Evaluator::EvaluateBothBishops(const Board& board, bool& opposite_bishops) {
   if (black_bishops != 0) score -= EvaluateEndgameBishops(BLACK, board);
   opposite_bishops = white_bishops != 0 && black_bishops != 0 && !side[WHITE].bishop_pair &&
                      !side[BLACK].bishop_pair &&
-                     ((white_bishops & LIGHT_SQUARES) != 0) != ((black_bishops & LIGHT_SQUARES) != 0);
+                     ((white_bishops & LIGHT_SQUARE_SET) != 0) != ((black_bishops & LIGHT_SQUARE_SET) != 0);
   return score;
 }
 
@@ -187,7 +180,7 @@ int Evaluator::EvaluateEndgameRooks(int colour, const Board& board) {
   const int n = TotalPawnCount(*this);
   const int v = n <= 17 ? 85 - 12 * (n / 2) : -11;
   const int seventh = colour == WHITE ? 6 : 1;
-  const bool enemy_king_back = OwnRow(colour, other.king_square) >= 6;
+  const bool enemy_king_back = RelativeRank(colour, other.king_square) >= 6;
   const int c = pawnless_file_count[colour];
   int score = 0;
   for (Bitboard b = own.rooks; b != 0;) {
@@ -196,10 +189,10 @@ int Evaluator::EvaluateEndgameRooks(int colour, const Board& board) {
     const Bitboard attacks = StraightAttacks(rook, board);
     side[colour].attacks |= attacks;
 
-    const Bitboard file = FileMask(Col(rook));
+    const Bitboard file = FileMask(FileOf(rook));
     if ((own.pawns & file) == 0) {
       if ((other.pawns & file) == 0)
-        score += ROOK_OPEN_FILE[c] + (Col(rook) == single_open_file ? 12 : 0);
+        score += ROOK_OPEN_FILE[c] + (FileOf(rook) == single_open_file ? 12 : 0);
       else
         score += ROOK_HALF_OPEN_FILE[c];
     }
@@ -210,10 +203,10 @@ int Evaluator::EvaluateEndgameRooks(int colour, const Board& board) {
     Bitboard partners = 0;
     for (Bitboard p = attacks & own.rooks; p != 0;) {
       const int partner = PopLowestSquare(p);
-      if (View(colour, partner) > View(colour, rook)) partners |= SquareBit(partner);
+      if (Relative(colour, partner) > Relative(colour, rook)) partners |= SquareBit(partner);
     }
     if (partners != 0) {
-      doubled_on_seventh = (partners & RankMask(seventh)) && Row(rook) == seventh && enemy_king_back;
+      doubled_on_seventh = (partners & RankMask(seventh)) && RankOf(rook) == seventh && enemy_king_back;
       if (doubled_on_seventh)
         score += 25;
       else if (other.queens != 0 && own.queens == 0 && other.rooks == 0)
@@ -222,14 +215,14 @@ int Evaluator::EvaluateEndgameRooks(int colour, const Board& board) {
         score += 4;
     }
 
-    if (Row(rook) == seventh) {
+    if (RankOf(rook) == seventh) {
       if (enemy_king_back) score += 50;
       // Pawns on their home rank held by the rook, with their own rook behind them.
       Bitboard targets = attacks & other.pawns & RankMask(seventh);
       Bitboard x = 0;
       for (Bitboard t = targets; t != 0;) {
         const int pawn = PopLowestSquare(t);
-        const int behind = pawn + (colour == WHITE ? 8 : -8);
+        const int behind = pawn + Ahead(colour);
         if (other.rooks & SquareBit(behind)) x |= SquareBit(pawn);
       }
       if (!doubled_on_seventh) x &= ~bitboard_tables.king_attacks[other.king_square];
@@ -273,7 +266,7 @@ int Evaluator::EvaluateEndgameQueens(int colour, const Board& board) {
     score -= 30 * PopCount(PinnedPieces(board, own.all & attacks, other, queen, ~Bitboard{0}));
     score -= 2 * bitboard_tables.manhattan_distance[queen][own.king_square];
     score -= 2 * bitboard_tables.manhattan_distance[queen][other.king_square];
-    if (OwnRow(colour, queen) == 6 && OwnRow(colour, other.king_square) >= 6) score += 55;
+    if (RelativeRank(colour, queen) == 6 && RelativeRank(colour, other.king_square) >= 6) score += 55;
   }
   return score;
 }
@@ -285,8 +278,7 @@ int EvaluateEndgameKings(const Board& board) {
     const PieceSet& other = board.pieces[s ^ 1];
     const int king = own.king_square;
     // Without enemy heavy pieces the king comes forward; otherwise it hides.
-    const int value = 5 * other.major_units + other.minor_units <= 8 ? 2 * KING_ENDGAME_SQUARE[king]
-                                                                     : KING_MIDDLE_SQUARE[king];
+    const int value = MaterialMeasure(other) <= 8 ? 2 * KING_ENDGAME_SQUARE[king] : KING_MIDDLE_SQUARE[king];
     int own_score = value;
     if (own.major_units >= 2) {
       const int cover = PopCount(bitboard_tables.king_attacks[other.king_square] & other.all);

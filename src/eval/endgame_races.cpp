@@ -6,8 +6,9 @@
 #include "core/board.h"
 #include "eval/endgame_internal.h"
 #include "eval/evaluator.h"
+#include "eval/terms_internal.h"
 
-using namespace EndgameGeometry;
+using namespace eval_terms;
 
 namespace {
 
@@ -24,9 +25,9 @@ int UnstoppableValue(int side, const Board& board, Bitboard leading_passed) {
   const Bitboard unstoppable =
       leading_passed & bitboard_tables.unstoppable_pawns[side][enemy_king][board.side_to_move != WHITE];
   if (unstoppable == 0) return 0;
-  const int pawn = side == WHITE ? HighestSquare(unstoppable) : LowestSquare(unstoppable);
+  const int pawn = MostAdvanced(side, unstoppable);
   const int column = board.side_to_move == side ? 0 : 1;
-  return UNSTOPPABLE_PAWN_BONUS[column][RelativeRow(side, pawn)];
+  return UNSTOPPABLE_PAWN_BONUS[column][RelativeRank(side, pawn)];
 }
 
 // Race value of White's pawn w against Black's pawn b, kings as on the board.
@@ -74,7 +75,7 @@ int Evaluator::WinningPawnSum(int colour, const Board& board) {
                              Mirror(enemy_king)) &
                                 1;
     if (draw) continue;
-    sum += WINNING_PAWN_BONUS[RelativeRow(colour, pawn)];
+    sum += WINNING_PAWN_BONUS[RelativeRank(colour, pawn)];
     if (sum > 399) return 400;
   }
   return sum;
@@ -134,9 +135,9 @@ int Evaluator::EvaluateControlledRace(int colour, const Board& board) {
   for (Bitboard b = pawns[enemy].leading_passed; b != 0;) {
     const int pawn = PopLowestSquare(b);
     const int start_row = enemy == WHITE ? 1 : 6;
-    const int step = enemy == WHITE ? 8 : -8;
+    const int step = Ahead(enemy);
     int first = pawn + step;
-    if (Row(pawn) == start_row) first += step;
+    if (RankOf(pawn) == start_row) first += step;
     Bitboard path = 0;
     for (int s = first; s >= 0 && s < 64; s += step) path |= SquareBit(s);
     if ((path & control) == 0) return 0;

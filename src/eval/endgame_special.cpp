@@ -7,8 +7,9 @@
 #include "core/board.h"
 #include "eval/endgame_internal.h"
 #include "eval/evaluator.h"
+#include "eval/terms_internal.h"
 
-using namespace EndgameGeometry;
+using namespace eval_terms;
 
 namespace {
 
@@ -24,31 +25,31 @@ constexpr int OPPOSITE_BISHOP_SCALE[9] = {2, 4, 5, 6, 6, 6, 6, 6, 6};
 // Rook on `rook` cuts king `king` off from the pawn: two or more files apart,
 // the rook's file between them and no other of the five men on it.
 bool CutsOff(int rook, int king, int pawn, const int (&men)[5]) {
-  const int king_file = Col(king), pawn_file = Col(pawn), rook_file = Col(rook);
+  const int king_file = FileOf(king), pawn_file = FileOf(pawn), rook_file = FileOf(rook);
   if (std::abs(king_file - pawn_file) < 2) return false;
   if (rook_file < std::min(king_file, pawn_file) || rook_file > std::max(king_file, pawn_file)) return false;
   for (int man : men)
-    if (man != rook && Col(man) == rook_file) return false;
+    if (man != rook && FileOf(man) == rook_file) return false;
   return true;
 }
 
-bool SquareIsLight(int square) { return (LIGHT_SQUARES & SquareBit(square)) != 0; }
+bool SquareIsLight(int square) { return (LIGHT_SQUARE_SET & SquareBit(square)) != 0; }
 
 }  // namespace
 
 int RookEndgameRule(int strong_rook, int weak_rook, int strong_king, int weak_king, int pawn) {
-  const int promotion = 56 + Col(pawn);
+  const int promotion = 56 + FileOf(pawn);
   const int men[5] = {strong_rook, weak_rook, strong_king, weak_king, pawn};
   const auto& distance = bitboard_tables.king_distance;
-  const int pawn_row = Row(pawn);
+  const int pawn_row = RankOf(pawn);
 
   if (weak_king == promotion) return 10;
 
-  const int h = CutsOff(strong_rook, weak_king, pawn, men) ? std::abs(Col(weak_king) - Col(pawn)) : 0;
+  const int h = CutsOff(strong_rook, weak_king, pawn, men) ? std::abs(FileOf(weak_king) - FileOf(pawn)) : 0;
   if (h >= 2) {
-    if (strong_king == promotion && pawn_row == 6 && Col(pawn) >= 1 && Col(pawn) <= 6 &&
-        std::abs(Col(weak_rook) - Col(pawn)) == 1)
-      return 350 - 8 * std::abs(Row(strong_rook) - 3) + 4 * h;
+    if (strong_king == promotion && pawn_row == 6 && FileOf(pawn) >= 1 && FileOf(pawn) <= 6 &&
+        std::abs(FileOf(weak_rook) - FileOf(pawn)) == 1)
+      return 350 - 8 * std::abs(RankOf(strong_rook) - 3) + 4 * h;
     if (h >= 3 && (pawn_row == 5 || pawn_row == 6)) return 250 + 8 * h;
   }
 
@@ -58,14 +59,14 @@ int RookEndgameRule(int strong_rook, int weak_rook, int strong_king, int weak_ki
   if (front_span & SquareBit(strong_king)) {
     if (h != 0)
       score += 220;
-    else if (pawn_row > Row(weak_king))
-      score += std::max(220, 32 * (pawn_row - Row(weak_king)) + 100);
+    else if (pawn_row > RankOf(weak_king))
+      score += std::max(220, 32 * (pawn_row - RankOf(weak_king)) + 100);
     else
       score += 60;
   } else if (CutsOff(weak_rook, strong_king, pawn, men)) {
-    score -= 16 + 8 * std::abs(Col(strong_king) - Col(pawn));
-  } else if (pawn_row > Row(weak_king)) {
-    score += 8 * (pawn_row - Row(weak_king));
+    score -= 16 + 8 * std::abs(FileOf(strong_king) - FileOf(pawn));
+  } else if (pawn_row > RankOf(weak_king)) {
+    score += 8 * (pawn_row - RankOf(weak_king));
   }
   return score < 0 ? 0 : score;
 }
@@ -97,8 +98,8 @@ int BishopPawnsVersusKing(const PieceSet& strong, int weak_king, bool strong_is_
     // against a king that reaches the corner.
     const int file = (strong.pawns & FileMask(0)) ? 0 : 7;
     const int corner = strong_is_black ? file : 56 + file;
-    const bool bishop_fits =
-        SquareIsLight(corner) ? (strong.bishops & LIGHT_SQUARES) != 0 : (strong.bishops & DARK_SQUARES) != 0;
+    const bool bishop_fits = SquareIsLight(corner) ? (strong.bishops & LIGHT_SQUARE_SET) != 0
+                                                   : (strong.bishops & DARK_SQUARE_SET) != 0;
     const auto& distance = bitboard_tables.king_distance;
     if (bishop_fits) {
       score = 835;
@@ -109,7 +110,7 @@ int BishopPawnsVersusKing(const PieceSet& strong, int weak_king, bool strong_is_
     }
   }
   for (Bitboard b = strong.pawns; b != 0;)
-    score += BISHOP_PAWN_BONUS[RelativeRow(colour, PopLowestSquare(b))];
+    score += BISHOP_PAWN_BONUS[RelativeRank(colour, PopLowestSquare(b))];
   return score;
 }
 
@@ -145,7 +146,7 @@ int Evaluator::ScaleDrawishScore(int score, const Board& board, bool opposite_bi
     int c = 6 * r / 8;
     if (board.material_units == 6) {
       const Bitboard bishops = board.pieces[strong_side].bishops;
-      const Bitboard colour = (bishops & LIGHT_SQUARES) ? LIGHT_SQUARES : DARK_SQUARES;
+      const Bitboard colour = (bishops & LIGHT_SQUARE_SET) ? LIGHT_SQUARE_SET : DARK_SQUARE_SET;
       const int k = std::min(8, PopCount(board.pieces[strong_side ^ 1].pawns & colour));
       c = OPPOSITE_BISHOP_SCALE[k] * c / 8;
     }

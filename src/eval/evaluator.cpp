@@ -26,13 +26,6 @@ uint64_t SettingsKey(const EvalSettings& settings) {
 
 bool IsValidPositionType(int position_type) { return position_type >= 0 && position_type <= 17; }
 
-// Pawns of a side in ascending square order.
-void ListPawns(SidePawnInfo& info, Bitboard pawns) {
-  uint16_t count = 0;
-  while (pawns) info.pawn_squares[count++] = static_cast<uint16_t>(PopLowestSquare(pawns));
-  info.pawn_count = count;
-}
-
 }  // namespace
 
 Evaluator::Evaluator() : settings(new EvalSettings{0, 0}) {}
@@ -45,14 +38,26 @@ void Evaluator::Clear() {
   std::memset(state, 0, sizeof(Evaluator) - offsetof(Evaluator, pawns));
 }
 
+// Ascending square order; the bound keeps a board with too many pawns from
+// writing past the list.
+void Evaluator::ListPawns(const Board& board) {
+  for (int c = 0; c < 2; ++c) {
+    SidePawnInfo& info = pawns[c];
+    if (info.pawn_count != 0) continue;
+    uint16_t count = 0;
+    for (Bitboard b = board.pieces[c].pawns; b != 0 && count < 18;)
+      info.pawn_squares[count++] = static_cast<uint16_t>(PopLowestSquare(b));
+    info.pawn_count = count;
+  }
+}
+
 void Evaluator::PreparePawns(const Board& board, int position_type) {
   if (position_type == POSITION_PAWNLESS) return;
   const Bitboard white_pawns = board.pieces[WHITE].pawns;
   const Bitboard black_pawns = board.pieces[BLACK].pawns;
   if (pawn_hash_table.Probe(board.State().pawn_key, position_type, *this, white_pawns, black_pawns)) return;
 
-  if (pawns[WHITE].pawn_count == 0 && white_pawns) ListPawns(pawns[WHITE], white_pawns);
-  if (pawns[BLACK].pawn_count == 0 && black_pawns) ListPawns(pawns[BLACK], black_pawns);
+  ListPawns(board);
   const Bitboard enemy[2] = {black_pawns, white_pawns};
   for (int c = 0; c < 2; ++c) {
     SidePawnInfo& info = pawns[c];

@@ -162,6 +162,9 @@ class Evaluator {
   // bound - 1 when it does not, or the exact score when computed in full.
   int Evaluate(const Board& board, int bound, int position_type);
   void PreparePawns(const Board& board, int position_type);
+  // Fills each side's pawn list unless it is already there (a pawn-hash hit
+  // restores the classes but not the lists).
+  void ListPawns(const Board& board);
   int ExactScore(const Board& board, int position_type);
   void StoreHashEntries(const Board& board, int position_type, int score);
 

@@ -2,25 +2,11 @@
 
 #include "core/board.h"
 #include "eval/evaluator.h"
+#include "eval/terms_internal.h"
+
+using namespace eval_terms;
 
 namespace {
-
-// Squares are named from White's side; Black reads them mirrored.
-enum : int {
-  A1 = 0,
-  B1 = 1,
-  C1 = 2,
-  D1 = 3,
-  F1 = 5,
-  G1 = 6,
-  A2 = 8,
-  B2 = 9,
-  C2 = 10,
-  F2 = 13,
-  G2 = 14,
-  H2 = 15
-};
-enum : int { B3 = 17, C3 = 18, E3 = 20, F3 = 21, G3 = 22, D4 = 27, E4 = 28, D5 = 35 };
 
 constexpr int KING_SAFETY_SCALE[8] = {6, 6, 7, 8, 8, 9, 10, 11};
 
@@ -39,11 +25,9 @@ constexpr Bitboard CORNER_H8 = 0xE0E0E00000000000ull;
 constexpr Bitboard CORNER_A1 = 0x0000000000070707ull;
 constexpr Bitboard CORNER_H1 = 0x0000000000E0E0E0ull;
 
-int Mirror(int colour, int square) { return colour == WHITE ? square : square ^ 56; }
-
 // Whether `colour` has a piece of `type` on the square named from White's side.
 bool Has(const Board& board, int colour, int type, int white_square) {
-  return board.squares[Mirror(colour, white_square)] == (colour == WHITE ? type : -type);
+  return board.squares[Relative(colour, white_square)] == (colour == WHITE ? type : -type);
 }
 
 void Add(int16_t& counter, int amount) { counter = static_cast<int16_t>(counter + amount); }
@@ -63,13 +47,6 @@ void PenaliseSide(ScoreAccumulator& score, int colour, ScorePair pair) {
 unsigned CastlingRights(const Board& board, int colour) {
   const unsigned rights = board.State().castling_rights;
   return colour == WHITE ? rights & 3u : (rights >> 2) & 3u;  // bit 0 short, bit 1 long
-}
-
-Bitboard MirroredSet(int colour, Bitboard white_set) {
-  if (colour == WHITE) return white_set;
-  Bitboard result = 0;
-  while (white_set) result |= SquareBit(PopLowestSquare(white_set) ^ 56);
-  return result;
 }
 
 }  // namespace
@@ -115,7 +92,7 @@ ScorePair Evaluator::EvaluateOpeningDevelopment(const Board& board) {
   score.Add(EvaluateDevelopment(board));
   for (int c = 0; c < 2; ++c) {
     const int enemy = 1 - c;
-    const Bitboard knight_squares = MirroredSet(c, SquareBit(C3) | SquareBit(F3));
+    const Bitboard knight_squares = RelativeSet(c, SquareBit(C3) | SquareBit(F3));
     if (board.pieces[c].knights != knight_squares || !Has(board, c, PAWN, C2) || !Has(board, c, PAWN, F2))
       continue;
     PenaliseSide(score, c, w.knights_before_c_and_f_pawns);
@@ -204,8 +181,8 @@ ScorePair Evaluator::EvaluateKingSafety(const Board& board) {
     const int enemy = 1 - c;
     ScoreAccumulator& own = value[c];
     const unsigned rights = CastlingRights(board, c);
-    const Bitboard short_path = MirroredSet(c, SquareBit(F1) | SquareBit(G1));
-    const Bitboard long_path = MirroredSet(c, SquareBit(B1) | SquareBit(C1) | SquareBit(D1));
+    const Bitboard short_path = RelativeSet(c, SquareBit(F1) | SquareBit(G1));
+    const Bitboard long_path = RelativeSet(c, SquareBit(B1) | SquareBit(C1) | SquareBit(D1));
     const bool short_usable = (rights & 1u) && !(side[enemy].attacks & short_path);
     const bool long_usable = (rights & 2u) && !(side[enemy].attacks & long_path);
 
@@ -214,15 +191,15 @@ ScorePair Evaluator::EvaluateKingSafety(const Board& board) {
       own.Add(KingShelterWithoutCastling(c, board, board.pieces[c].king_square));
       own.Add(BackRank(c, board));
     } else if (short_usable && !long_usable) {
-      own.Add(KingShelter(c, board, Mirror(c, G1)));
+      own.Add(KingShelter(c, board, Relative(c, G1)));
       path = short_path;
     } else if (!short_usable && long_usable) {
-      own.Add(KingShelter(c, board, Mirror(c, B1)));
+      own.Add(KingShelter(c, board, Relative(c, B1)));
       path = long_path;
     } else {
-      const ScorePair long_shelter = KingShelter(c, board, Mirror(c, B1));
+      const ScorePair long_shelter = KingShelter(c, board, Relative(c, B1));
       const KingSafetyInfo long_state = king[c];
-      const ScorePair short_shelter = KingShelter(c, board, Mirror(c, G1));
+      const ScorePair short_shelter = KingShelter(c, board, Relative(c, G1));
       const int long_mean = (PositionalHalf(long_shelter) + AttackingHalf(long_shelter)) / 2;
       const int short_mean = (PositionalHalf(short_shelter) + AttackingHalf(short_shelter)) / 2;
       if (short_mean < long_mean) {

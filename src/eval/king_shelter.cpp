@@ -18,12 +18,6 @@ constexpr int HALF_OPEN_PRESSURE[4] = {-6, 4, 9, 13};
 constexpr int STORM_PRESSURE[4] = {4, 7, 8, 0};
 constexpr int LEVER_PRESSURE[3] = {12, 10, 8};
 
-// White's squares by name; Black reads them through Relative().
-enum : int { A1 = 0, B1 = 1, G1 = 6, H1 = 7, B2 = 9, C2 = 10, F2 = 13, G2 = 14 };
-enum : int { C3 = 18, D3 = 19, E3 = 20, F3 = 21, D4 = 27, E4 = 28 };
-
-constexpr Bitboard A1H8_DIAGONAL = 0x8040201008040201ull;
-constexpr Bitboard H1A8_DIAGONAL = 0x0102040810204080ull;
 constexpr Bitboard G1A7_DIAGONAL = 0x0001020408102040ull;
 constexpr Bitboard B1H7_DIAGONAL = 0x0080402010080402ull;
 
@@ -130,8 +124,8 @@ void ScoreShelterFiles(Evaluator& ev, const SideView& v, int k, int o, PairSum& 
     if (knight_file) {
       sum.Add(evaluation_weights.shelter_knight_file_gap);
       info.cover -= 10;
-    } else if ((ro == A1 && open_diagonal(B2, C3, D4, A1H8_DIAGONAL)) ||
-               (ro == H1 && open_diagonal(G2, F3, E4, H1A8_DIAGONAL))) {
+    } else if ((ro == A1 && open_diagonal(B2, C3, D4, A1H8_LONG_DIAGONAL)) ||
+               (ro == H1 && open_diagonal(G2, F3, E4, H1A8_LONG_DIAGONAL))) {
       sum.Add(evaluation_weights.shelter_corner_long_diagonal);
       info.cover -= 6;
     } else if ((ro == G1 && open_diagonal(F2, E3, D4, G1A7_DIAGONAL)) ||
@@ -178,8 +172,7 @@ void ScorePawnStorm(Evaluator& ev, const SideView& v, int l, PairSum& sum) {
     info.pressure += STORM_PRESSURE[t];
 
     // The first own pawn or pawn-guarded square the storm pawn meets.
-    const Bitboard at_or_below =
-        SquareBit(b) | bitboard_tables.rays[(v.side == 0 ? DIR_SOUTH : DIR_NORTH) - 1][b];
+    const Bitboard at_or_below = SquareBit(b) | FileBehind(v.side, b);
     const Bitboard met = guards & at_or_below;
     if (met == 0) {
       sum.Subtract(evaluation_weights.storm_unopposed);

@@ -144,10 +144,6 @@ constexpr KnightPhase MIDDLEGAME = {
     .middlegame = true,
 };
 
-// Every knight gains with many pawns on the board (closed positions) and
-// loses without them.
-int PawnCountBonus(int pawn_count) { return pawn_count > 17 ? 18 : 6 * (pawn_count / 2) - 30; }
-
 constexpr int KnightListCode(int side) { return side == 0 ? KNIGHT : -KNIGHT; }
 
 void ListKnight(KnightAttackList& list, int side, int square) {
@@ -170,7 +166,7 @@ ScorePair ScoreKnightPlacement(Evaluator& ev, int side, const Board& board, Knig
   const int enemy = OtherSide(side);
   const PieceSet& own = board.pieces[side];
   const PieceSet& them = board.pieces[enemy];
-  const int pawn_bonus = PawnCountBonus(ev.pawns[0].pawn_count + ev.pawns[1].pawn_count);
+  const int pawn_bonus = KnightPawnCountBonus(ev.pawns[0].pawn_count + ev.pawns[1].pawn_count);
   PairSum sum;
 
   for (Bitboard knights = own.knights; knights;) {

@@ -4,12 +4,12 @@
 #include "core/bitboard_tables.h"
 #include "core/board.h"
 #include "eval/evaluator.h"
+#include "eval/terms_internal.h"
+
+using namespace eval_terms;
 
 namespace {
 
-constexpr Bitboard LIGHT_SQUARES = 0x55AA55AA55AA55AAull;
-constexpr Bitboard DARK_SQUARES = 0xAA55AA55AA55AA55ull;
-constexpr uint32_t KING_WING_OF_FILE[8] = {0, 0, 2, 2, 2, 2, 1, 1};
 constexpr uint16_t NO_SINGLE_OPEN_FILE = 0xFFFF;
 
 }  // namespace
@@ -17,7 +17,7 @@ constexpr uint16_t NO_SINGLE_OPEN_FILE = 0xFFFF;
 void Evaluator::MarkBishopPairs(const Board& board) {
   for (int c = 0; c < 2; ++c) {
     const Bitboard bishops = board.pieces[c].bishops;
-    side[c].bishop_pair = (bishops & LIGHT_SQUARES) && (bishops & DARK_SQUARES);
+    side[c].bishop_pair = (bishops & LIGHT_SQUARE_SET) && (bishops & DARK_SQUARE_SET);
   }
 }
 
@@ -26,7 +26,7 @@ void Evaluator::FindPawnlessFiles(const Board& board) {
   int open_files = 0;
   int open_file = 0;
   for (int f = 0; f < 8; ++f) {
-    const Bitboard file = FILE_A_MASK << f;
+    const Bitboard file = FileMask(f);
     const bool white_empty = (board.pieces[WHITE].pawns & file) == 0;
     const bool black_empty = (board.pieces[BLACK].pawns & file) == 0;
     if (white_empty) {
@@ -48,7 +48,7 @@ void Evaluator::FindPawnlessFiles(const Board& board) {
 void Evaluator::InitKingZones(const Board& board) {
   for (int c = 0; c < 2; ++c) {
     const int king_square = board.pieces[c].king_square;
-    side[c].king_wing = KING_WING_OF_FILE[king_square & 7];
+    side[c].king_wing = static_cast<uint32_t>(KING_WING_OF_FILE[FileOf(king_square)]);
     side[c].attacks = bitboard_tables.king_attacks[king_square];
   }
 }

@@ -2,6 +2,9 @@
 
 #include "core/board.h"
 #include "eval/evaluator.h"
+#include "eval/terms_internal.h"
+
+using eval_terms::FileMask;
 
 namespace {
 
@@ -11,17 +14,11 @@ constexpr int MIDDLEGAME_LAZY_MARGIN = 276;
 // Eighths by file a..h: passed pawns on the b and g files are hardest to stop.
 constexpr int PASSED_PAWN_FILE_FACTOR[8] = {7, 8, 7, 5, 5, 7, 8, 7};
 
-int MaterialMeasure(const PieceSet& set) { return 5 * set.major_units + set.minor_units; }
-
 // Material phase: 0.0 with 35 or more points on the larger side (queen
 // counted 10, plus 3 while a queen is on the board), rising to 1.0 as the
 // material comes off towards 22.
 double MaterialPhase(const Board& board) {
-  const PieceSet& white = board.pieces[WHITE];
-  const PieceSet& black = board.pieces[BLACK];
-  int measure =
-      MaterialMeasure(white) > MaterialMeasure(black) ? MaterialMeasure(white) : MaterialMeasure(black);
-  if (white.queens | black.queens) measure += 3;
+  int measure = eval_terms::PhaseMeasure(board);
   if (measure > 35) return 0.0;
   // Only these two bodies read the curve, and their positions measure 22 or
   // more; a caller passing another board's type still stays in the table.
@@ -34,13 +31,6 @@ double MaterialPhase(const Board& board) {
 int LazyVerdict(int estimate, int bound, int margin) {
   if (std::abs(bound - estimate) < margin) return 0;
   return estimate < bound ? -1 : 1;
-}
-
-void ListPawnsIfNeeded(SidePawnInfo& info, Bitboard pawns) {
-  if (info.pawn_count != 0 || pawns == 0) return;
-  uint16_t count = 0;
-  while (pawns) info.pawn_squares[count++] = static_cast<uint16_t>(PopLowestSquare(pawns));
-  info.pawn_count = count;
 }
 
 struct MiddlegameForm {
@@ -65,7 +55,7 @@ ScorePair Evaluator::EvaluatePassedPawns() {
     const ScorePair w = evaluation_weights.PASSED_PAWN_RANK[rank];
     positional += PositionalHalf(w) * PASSED_PAWN_FILE_FACTOR[file] / 8;
     attacking += AttackingHalf(w) * PASSED_PAWN_FILE_FACTOR[file] / 8;
-    white &= ~(FILE_A_MASK << file);
+    white &= ~FileMask(file);
   }
   Bitboard black = pawns[BLACK].passed;
   while (black) {
@@ -76,7 +66,7 @@ ScorePair Evaluator::EvaluatePassedPawns() {
     const ScorePair w = evaluation_weights.PASSED_PAWN_RANK[7 - rank];
     positional -= PositionalHalf(w) * PASSED_PAWN_FILE_FACTOR[file] / 8;
     attacking -= AttackingHalf(w) * PASSED_PAWN_FILE_FACTOR[file] / 8;
-    black &= ~(FILE_A_MASK << file);
+    black &= ~FileMask(file);
   }
   return MakeScorePair(positional, attacking);
 }
@@ -123,8 +113,7 @@ int EvaluateWithPairs(Evaluator& ev, const Board& board, int bound, bool& lazy, 
 
   // 4-7. Pawn lists (empty after a pawn-hash hit), files, king zones, phase
   // and the pawn classes.
-  ListPawnsIfNeeded(ev.pawns[WHITE], white.pawns);
-  ListPawnsIfNeeded(ev.pawns[BLACK], black.pawns);
+  ev.ListPawns(board);
   ev.FindPawnlessFiles(board);
   ev.InitKingZones(board);
   ev.phase = MaterialPhase(board);

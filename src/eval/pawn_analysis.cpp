@@ -10,10 +10,9 @@ using namespace eval_terms;
 
 namespace {
 
-constexpr Bitboard NOT_FILE_A = ~FILE_MASK_A;
+constexpr Bitboard NOT_FILE_A = ~FILE_A_MASK;
 constexpr Bitboard NOT_FILE_H = ~FILE_MASK_H;
 constexpr Bitboard CENTRE_FILES = 0x3C3C3C3C3C3C3C3Cull;  // files c to f
-constexpr Bitboard CENTRE_SQUARES = 0x0000001818000000ull;  // d4, e4, d5, e5
 
 constexpr Bitboard AdjacentFiles(int file) {
   return (file > 0 ? FileMask(file - 1) : 0) | (file < 7 ? FileMask(file + 1) : 0);

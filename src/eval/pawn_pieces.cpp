@@ -17,10 +17,6 @@ namespace {
 // passed pawn: a pawn blocks for free, a king is a perfect blockader.
 constexpr int PASSED_BLOCKER_FACTOR[7] = {0, 0, 8, 7, 6, 4, 10};
 
-enum : int { C2 = 10, D2 = 11, E2 = 12, C3 = 18, D3 = 19, E3 = 20, D4 = 27, D5 = 35 };
-
-bool Has(Bitboard set, int square) { return (set & SquareBit(square)) != 0; }
-
 ScorePair Negated(ScorePair w) { return SubtractPairs(0, w); }
 
 ScorePair IsolatedQueenPawnMaterial(int material_units) {

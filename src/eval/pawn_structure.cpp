@@ -107,22 +107,6 @@ constexpr int8_t PROTECTED_PAWN_SECOND[64] = {
 
 constexpr int CONNECTED_PASSED_GAP[6] = {10, 9, 7, 5, 3, 2};
 
-// White's squares by name; Black reads them through Relative().
-enum : int { C2 = 10, D2 = 11, E2 = 12, F2 = 13, G2 = 14, C3 = 18, D3 = 19, E3 = 20, F3 = 21 };
-enum : int {
-  C4 = 26,
-  D4 = 27,
-  E4 = 28,
-  F4 = 29,
-  C5 = 34,
-  D5 = 35,
-  E5 = 36,
-  C6 = 42,
-  D6 = 43,
-  E6 = 44,
-  D7 = 51
-};
-
 // The side's gain in pawn_score; halves wrap independently.
 void Gain(Evaluator& ev, int side, ScorePair w) {
   ev.pawn_score = side == 0 ? AddPairs(ev.pawn_score, w) : SubtractPairs(ev.pawn_score, w);
@@ -135,7 +119,6 @@ void Gain(Evaluator& ev, int side, int positional, int attacking) {
 int16_t& A(Evaluator& ev, int side, int wing) { return ev.pawn_wing_pressure[side][wing].attack; }
 int16_t& D(Evaluator& ev, int side, int wing) { return ev.pawn_wing_pressure[side][wing].defence; }
 
-bool Has(Bitboard set, int square) { return (set & SquareBit(square)) != 0; }
 int PawnWing(int square) { return KING_WING_OF_FILE[FileOf(square)]; }
 
 // The most advanced own pawn of a file that holds one.
@@ -207,7 +190,7 @@ void Evaluator::ScorePawnStructure(const Board& board, const int8_t* positional_
 // Ranks to the nearest enemy pawn or own protected pawn ahead on the file.
 int Evaluator::DistanceToFileBlocker(int side_index, const Board& board, int square) {
   const int c = side_index;
-  const Bitboard ahead = bitboard_tables.rays[(c == 0 ? DIR_NORTH : DIR_SOUTH) - 1][square];
+  const Bitboard ahead = FileAhead(c, square);
   const Bitboard blockers = ahead & (board.pieces[OtherSide(c)].pawns | pawns[c].protected_pawns);
   if (blockers == 0) return 0;
   const int nearest = FirstFromBack(c, blockers);

@@ -1,13 +1,14 @@
 #include "eval/position_type.h"
 
 #include "core/board.h"
+#include "eval/terms_internal.h"
+
+using eval_terms::DARK_SQUARE_SET;
+using eval_terms::LIGHT_SQUARE_SET;
+using eval_terms::MaterialMeasure;
+using eval_terms::PhaseMeasure;
 
 namespace {
-
-constexpr Bitboard LIGHT_SQUARE_SET = 0x55AA55AA55AA55AAull;
-constexpr Bitboard DARK_SQUARE_SET = 0xAA55AA55AA55AA55ull;
-
-int MaterialPoints(const PieceSet& set) { return 5 * set.major_units + set.minor_units; }
 
 bool HasPiece(const Board& board, int colour, int code, int square) {
   return board.squares[square] == (colour == WHITE ? code : -code);
@@ -48,7 +49,7 @@ int Fallback(const Board& board) {
   const bool white_pawns = white.pawns != 0;
   const bool black_pawns = black.pawns != 0;
   if (white_pawns && black_pawns) return POSITION_OTHER_ENDGAME;
-  const int d = MaterialPoints(white) - MaterialPoints(black);
+  const int d = MaterialMeasure(white) - MaterialMeasure(black);
   if ((white_pawns && d > 4) || (black_pawns && d < -4)) return POSITION_PAWNLESS;
   return POSITION_OTHER_ENDGAME;
 }
@@ -113,7 +114,5 @@ int ClassifyPositionType(const Board& board, int previous) {
   const PieceSet& white = board.pieces[WHITE];
   const PieceSet& black = board.pieces[BLACK];
   if (white.pawns == 0 && black.pawns == 0) return POSITION_PAWNLESS;
-  int measure = MaterialPoints(white) > MaterialPoints(black) ? MaterialPoints(white) : MaterialPoints(black);
-  if (white.queens | black.queens) measure += 3;
-  return measure >= 22 ? ClassifyMuchMaterial(board, previous) : ClassifyLittleMaterial(board);
+  return PhaseMeasure(board) >= 22 ? ClassifyMuchMaterial(board, previous) : ClassifyLittleMaterial(board);
 }

@@ -90,7 +90,7 @@ FileClass ClassifyRookFile(int side, const Board& board, int s, Bitboard& neares
   const Bitboard file = FileMask(FileOf(s));
   const Bitboard own_pawns = board.pieces[side].pawns;
   const Bitboard enemy_pawns = board.pieces[OtherSide(side)].pawns;
-  const Bitboard ahead = bitboard_tables.rays[(side == 0 ? DIR_NORTH : DIR_SOUTH) - 1][s];
+  const Bitboard ahead = FileAhead(side, s);
   nearest_own_ahead = 0;
   if ((own_pawns & file) == 0) return (enemy_pawns & file) ? HALF_OPEN_FILE : OPEN_FILE;
   const Bitboard own_ahead = own_pawns & ahead;

@@ -1,11 +1,16 @@
-// Shared helpers of the piece and pawn terms: colour-relative geometry, wing
-// tables and a two-half score builder. Private to the evaluation sources.
+// Shared helpers of the evaluation terms, middlegame and endgame alike:
+// colour-relative geometry, square masks, wing tables, material measures and
+// a two-half score builder. Private to the evaluation sources.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
+#include "core/bitboard_tables.h"
 #include "core/bitops.h"
+#include "core/board.h"
+#include "eval/evaluator.h"
 #include "eval/weights.h"
 
 namespace eval_terms {
@@ -13,11 +18,26 @@ namespace eval_terms {
 constexpr int OtherSide(int side) { return side ^ 1; }
 
 // Terms are written for White; Black reads the board upside down.
-constexpr int Relative(int side, int square) { return side == 0 ? square : square ^ 56; }
-constexpr int RelativeRank(int side, int square) { return side == 0 ? square >> 3 : 7 - (square >> 3); }
+constexpr int Mirror(int square) { return square ^ 56; }
+constexpr int Relative(int side, int square) { return side == 0 ? square : Mirror(square); }
 constexpr int FileOf(int square) { return square & 7; }
 constexpr int RankOf(int square) { return square >> 3; }
+constexpr int RelativeRank(int side, int square) { return RankOf(Relative(side, square)); }
 constexpr int Ahead(int side) { return side == 0 ? 8 : -8; }
+
+// White's squares by name, a1 = 0; Black reads them through Relative().
+// clang-format off
+enum : int {
+  A1, B1, C1, D1, E1, F1, G1, H1,
+  A2, B2, C2, D2, E2, F2, G2, H2,
+  A3, B3, C3, D3, E3, F3, G3, H3,
+  A4, B4, C4, D4, E4, F4, G4, H4,
+  A5, B5, C5, D5, E5, F5, G5, H5,
+  A6, B6, C6, D6, E6, F6, G6, H6,
+  A7, B7, C7, D7, E7, F7, G7, H7,
+  A8, B8, C8, D8, E8, F8, G8, H8,
+};
+// clang-format on
 
 // The square of a colour-relative (file, rank 0..7) pair.
 constexpr int SquareAt(int side, int file, int relative_rank) {
@@ -33,6 +53,15 @@ constexpr Bitboard RelativeSet(int side, Bitboard white_view) {
   return side == 0 ? white_view : MirrorBoard(white_view);
 }
 
+// The squares ahead of a square on its file, as the side moves; behind is
+// ahead for the other side.
+inline Bitboard FileAhead(int side, int square) {
+  return bitboard_tables.rays[(side == 0 ? DIR_NORTH : DIR_SOUTH) - 1][square];
+}
+inline Bitboard FileBehind(int side, int square) { return FileAhead(OtherSide(side), square); }
+
+constexpr bool Has(Bitboard set, int square) { return (set & SquareBit(square)) != 0; }
+
 // The nearest square of a set as seen from the side's back rank.
 inline int FirstFromBack(int side, Bitboard set) {
   return side == 0 ? LowestSquare(set) : HighestSquare(set);
@@ -40,13 +69,17 @@ inline int FirstFromBack(int side, Bitboard set) {
 // The most advanced square of a set for the side.
 inline int MostAdvanced(int side, Bitboard set) { return side == 0 ? HighestSquare(set) : LowestSquare(set); }
 
-constexpr Bitboard FILE_MASK_A = 0x0101010101010101ull;
 constexpr Bitboard FILE_MASK_H = 0x8080808080808080ull;
 constexpr Bitboard RANK_MASK_1 = 0xFFull;
 constexpr Bitboard LIGHT_SQUARE_SET = 0x55AA55AA55AA55AAull;
 constexpr Bitboard DARK_SQUARE_SET = 0xAA55AA55AA55AA55ull;
+constexpr Bitboard INNER_SQUARES = 0x007E7E7E7E7E7E00ull;   // off the edge
+constexpr Bitboard CENTRE_SQUARES = 0x0000001818000000ull;  // d4, e4, d5, e5
+constexpr Bitboard CENTRE_RING = 0x00003C24243C0000ull;     // the squares around them
+constexpr Bitboard A1H8_LONG_DIAGONAL = 0x8040201008040201ull;
+constexpr Bitboard H1A8_LONG_DIAGONAL = 0x0102040810204080ull;
 
-constexpr Bitboard FileMask(int file) { return FILE_MASK_A << file; }
+constexpr Bitboard FileMask(int file) { return FILE_A_MASK << file; }
 constexpr Bitboard RankMask(int rank) { return RANK_MASK_1 << (8 * rank); }
 constexpr Bitboard RelativeRankMask(int side, int relative_rank) {
   return RankMask(side == 0 ? relative_rank : 7 - relative_rank);
@@ -59,6 +92,21 @@ constexpr int KING_WING_OF_FILE[8] = {0, 0, 2, 2, 2, 2, 1, 1};
 constexpr int PIECE_WING_OF_FILE[8] = {0, 0, 0, 2, 2, 1, 1, 1};
 
 constexpr int CASTLING_RIGHTS_OF[2] = {1 | 2, 4 | 8};
+
+// A side's pieces in minor-piece units (a rook or queen counts five).
+inline int MaterialMeasure(const PieceSet& set) { return 5 * set.major_units + set.minor_units; }
+
+// The larger side's measure, plus three while a queen is on the board: it
+// sorts positions into types and sets the middlegame's material phase.
+inline int PhaseMeasure(const Board& board) {
+  const int measure = std::max(MaterialMeasure(board.pieces[WHITE]), MaterialMeasure(board.pieces[BLACK]));
+  return (board.pieces[WHITE].queens | board.pieces[BLACK].queens) ? measure + 3 : measure;
+}
+
+// Knights gain as pawns stay on the board, in the middlegame and endgame alike.
+constexpr int KnightPawnCountBonus(int pawn_count) {
+  return pawn_count > 17 ? 18 : 6 * (pawn_count / 2) - 30;
+}
 
 // Square table given as printed (rank 8 on the top row), turned into a
 // table indexed by square.

@@ -6,6 +6,7 @@
 
 #include "core/board.h"
 #include "eval/evaluator.h"
+#include "eval/terms_internal.h"
 
 // Constant-initialised, so it is complete before any code runs and no
 // start-up order matters.
@@ -264,8 +265,9 @@ double PressureCurve(int pressure) {
 
 namespace {
 
-int FileOf(int square) { return square & 7; }
-int RankOf(int square) { return square >> 3; }
+using eval_terms::FileOf;
+using eval_terms::RankOf;
+
 bool OnCentralFile(int square) { return FileOf(square) >= 3 && FileOf(square) <= 5; }
 
 // Material part of the blend factor: imbalance pushes towards the attacking

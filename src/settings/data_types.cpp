@@ -84,18 +84,14 @@ Boolean::~Boolean() {
   if (IsArray()) delete[] value_.array;
 }
 
+// All tokens are parsed before anything is stored, so a refused text
+// leaves the old values.
 void Boolean::Parse(const std::string& value_text) {
   std::vector<std::string> tokens;
   SplitValueTokens(value_text, tokens);
-  if (!IsArray()) {
-    value_.single = ParseBooleanToken(tokens[0]);
-  } else {
-    std::vector<bool> parsed;
-    parsed.reserve(tokens.size());
-    for (const std::string& token : tokens) parsed.push_back(ParseBooleanToken(token));
-    for (int i = 0; i < size_; ++i) value_.array[i] = parsed[static_cast<std::size_t>(i)];
-  }
-  initialised_ = true;
+  std::deque<bool> parsed;
+  for (const std::string& token : tokens) parsed.push_back(ParseBooleanToken(token));
+  SetValues(parsed);
 }
 
 std::string Boolean::ValueText() const {
@@ -162,12 +158,7 @@ void Integer::Parse(const std::string& value_text) {
   std::vector<int> parsed;
   parsed.reserve(tokens.size());
   for (const std::string& token : tokens) parsed.push_back(ParseIntegerToken(token));
-  for (int value : parsed) CheckBounds(value);
-  if (!IsArray())
-    value_.single = parsed[0];
-  else
-    for (int i = 0; i < size_; ++i) value_.array[i] = parsed[static_cast<std::size_t>(i)];
-  initialised_ = true;
+  SetValues(parsed);
 }
 
 std::string Integer::ValueText() const {

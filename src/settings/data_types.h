@@ -40,6 +40,8 @@ class DataType {
   void SplitValueTokens(const std::string& value_text, std::vector<std::string>& tokens) const;
   void CheckInitialised() const;
   void CheckIndex(int index) const;
+  // A size above one keeps the values in an owned array.
+  bool IsArray() const { return size_ > 1; }
 
   std::string name_;
   int size_;
@@ -63,8 +65,6 @@ class Boolean : public DataType {
   bool Get(int index) const;
 
  private:
-  bool IsArray() const { return size_ > 1; }
-
   union {
     bool single;
     bool* array;
@@ -89,8 +89,6 @@ class Integer : public DataType {
   void CheckBounds(int value) const;
 
  private:
-  bool IsArray() const { return size_ > 1; }
-
   union {
     int single;
     int* array;

@@ -62,7 +62,7 @@ std::uint64_t TextToUnsigned(const std::string& text) {
 
 namespace {
 
-// a * b + c for the level command's seconds, rejected when it leaves int.
+// The level command's minutes and seconds as seconds, rejected when they leave int.
 int CheckedSeconds(std::int64_t minutes, std::int64_t seconds) {
   const std::int64_t total = minutes * 60 + seconds;
   if (total > std::numeric_limits<int>::max()) throw string_conversion_error();

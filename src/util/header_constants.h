@@ -15,7 +15,6 @@
 // spare capacity released.
 std::vector<std::string> MakeSortedWordList(const std::string* words, std::size_t count);
 std::vector<std::string> MakeSortedWordList(const char* const* words, std::size_t count);
-void SortUniqueAndShrink(std::vector<std::string>& words);
 
 // Which processor primitives the bitboard operations use (informational).
 inline const std::string POP_COUNT_IMPL_NAME_1 = "compiler builtin popcount";

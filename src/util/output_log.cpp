@@ -69,12 +69,9 @@ OutputLog& OutputLog::operator<<(std::ostream& (*manipulator)(std::ostream&)) {
   return *this;
 }
 
+// With the console off the writer reaches only an attached, enabled file,
+// so no test of the file is needed here.
 void LogOnly(const std::string& text) {
-  const bool console = output_log.SetConsoleEnabled(false);
-  if (output_log.HasFile()) {
-    if (output_log.IsFileEnabled()) output_log << text;
-    output_log << " (" << LOG_NOT_SENT_TO_XBOARD << ")\n";
-  }
-  output_log.SetConsoleEnabled(console);
-  output_log.Flush();
+  LogOnlySection log_only;
+  output_log << text << " (" << LOG_NOT_SENT_TO_XBOARD << ")\n";
 }

@@ -75,5 +75,21 @@ class OutputLog : public LogFile {
 
 extern OutputLog output_log;
 
+// Keeps output_log off the console for a scope; on every way out the
+// console switch comes back and the output is flushed.
+class LogOnlySection {
+ public:
+  LogOnlySection() : console_was_enabled(output_log.SetConsoleEnabled(false)) {}
+  ~LogOnlySection() {
+    output_log.SetConsoleEnabled(console_was_enabled);
+    output_log.Flush();
+  }
+  LogOnlySection(const LogOnlySection&) = delete;
+  LogOnlySection& operator=(const LogOnlySection&) = delete;
+
+ private:
+  bool console_was_enabled;
+};
+
 // One line for the log file only, marked as not sent to the interface.
 void LogOnly(const std::string& text);

@@ -17,7 +17,6 @@
 namespace {
 
 termios original_terminal;
-bool original_terminal_saved = false;
 
 void RestoreTerminal() { tcsetattr(0, TCSANOW, &original_terminal); }
 
@@ -69,10 +68,8 @@ std::string ReadInputLine() {
     if (!read && rescued_input.empty()) return CMD_QUIT;
     line = std::exchange(rescued_input, std::string()) + line;
   }
-  const bool console = output_log.SetConsoleEnabled(false);
+  LogOnlySection log_only;
   output_log << LOG_RECEIVED_INPUT << ": " << line << '\n';
-  output_log.SetConsoleEnabled(console);
-  output_log.Flush();
   return line;
 }
 
@@ -97,10 +94,7 @@ void SetStdinRawMode() {
   if (tcgetattr(0, &attributes) == 0) {
     // Leave the terminal as we found it when the process ends.
     original_terminal = attributes;
-    if (!original_terminal_saved) {
-      original_terminal_saved = true;
-      std::atexit(RestoreTerminal);
-    }
+    std::atexit(RestoreTerminal);
     attributes.c_lflag &= ~static_cast<tcflag_t>(ICANON);
     tcsetattr(0, TCSANOW, &attributes);
   }

@@ -117,6 +117,20 @@ TEST(BitboardTables, Geometry) {
   EXPECT_TRUE(T.diagonal_lines[Sq("d4")] & SquareBit(Sq("d4")));
 }
 
+// The squares strictly between two aligned squares are where the ray from
+// each toward the other overlap.
+TEST(BitboardTables, BetweenIsWhereOppositeRaysMeet) {
+  // West and east, north and south, north-west and south-east, north-east and south-west.
+  constexpr int OPPOSITE[9] = {DIR_NONE,       DIR_EAST,       DIR_WEST,       DIR_SOUTH,     DIR_NORTH,
+                               DIR_SOUTH_EAST, DIR_SOUTH_WEST, DIR_NORTH_EAST, DIR_NORTH_WEST};
+  for (int a = 0; a < 64; ++a)
+    for (int b = 0; b < 64; ++b) {
+      const int d = T.direction[a][b];
+      const Bitboard expected = d == DIR_NONE ? 0 : T.rays[d - 1][a] & T.rays[OPPOSITE[d] - 1][b];
+      ASSERT_EQ(T.between[a][b], expected) << a << " " << b;
+    }
+}
+
 TEST(BitboardTables, PawnTables) {
   EXPECT_EQ(T.pawn_attacks[WHITE][Sq("a2")], Set({"b3"}));
   EXPECT_EQ(T.pawn_attacks[WHITE][Sq("e8")], 0u);

@@ -413,16 +413,38 @@ TEST(MoveGenerator, EnPassantRules) {
     const char* capture;
     bool legal;
   } cases[] = {
-      {"8/8/8/2k5/3Pp3/8/8/4K3 b - d3 0 1", "e4d3", true},       // takes the checking pawn
-      {"8/8/8/6k1/3Pp3/8/8/2B1K3 b - d3 0 1", "e4d3", false},    // the bishop still checks
-      {"4k3/1K6/8/3Pp3/8/5b2/8/8 w - e6 0 1", "d5e6", false},    // leaves the pin line
-      {"6b1/8/8/3Pp2k/8/8/K7/8 w - e6 0 1", "d5e6", true},       // moves along it
+      {"8/8/8/2k5/3Pp3/8/8/4K3 b - d3 0 1", "e4d3", true},     // takes the checking pawn
+      {"8/8/8/6k1/3Pp3/8/8/2B1K3 b - d3 0 1", "e4d3", false},  // the bishop still checks
+      {"4k3/1K6/8/3Pp3/8/5b2/8/8 w - e6 0 1", "d5e6", false},  // leaves the pin line
+      {"6b1/8/8/3Pp2k/8/8/K7/8 w - e6 0 1", "d5e6", true},     // moves along it
   };
   for (const auto& c : cases) {
     board = FromFen(c.fen);
     bool found = false;
     for (Move m : Generate(board, GEN_ALL)) found |= MoveText(m) == c.capture;
     EXPECT_EQ(found, c.legal) << c.fen;
+  }
+}
+
+// The lines an en-passant capture can open, toward either king: the word
+// carries the check kind, or the capture is missing when it exposes its own king.
+TEST(MoveGenerator, EnPassantOpenedLines) {
+  const struct {
+    const char* fen;
+    std::vector<std::string> captures;
+  } cases[] = {
+      {"8/6k1/8/3Pp3/8/2B5/8/K7 w - e6 0 1", {"d5e6:2"}},  // bishop behind the captured pawn
+      {"8/6K1/8/3Pp3/8/2b5/8/k7 w - e6 0 1", {}},          // the same against the own king
+      {"3k4/8/8/3Pp3/8/8/8/K2R4 w - e6 0 1", {"d5e6:2"}},  // the capturer leaves the rook's file
+      {"6k1/8/8/3Pp3/8/1B6/8/K7 w - e6 0 1", {"d5e6:0"}},  // it moves along the bishop's line
+      {"3r4/8/8/3Pp3/8/8/8/k2K4 w - e6 0 1", {}},          // ... and leaves it pinned to the own king
+  };
+  for (const auto& c : cases) {
+    const Board board = FromFen(c.fen);
+    std::vector<std::string> captures;
+    for (const std::string& text : Texts(Generate(board, GEN_ALL)))
+      if (text.rfind("d5e6", 0) == 0) captures.push_back(text);
+    EXPECT_EQ(captures, c.captures) << c.fen;
   }
 }
 

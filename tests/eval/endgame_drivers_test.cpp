@@ -3,9 +3,7 @@
 // warm tables must agree, rule answers must leave no pawn entry behind).
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
-#include <sstream>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,32 +15,12 @@
 #include "eval/endgame_internal.h"
 #include "eval/evaluator.h"
 #include "eval/position_type.h"
+#include "terms_test_fixture.h"
+
+using terms_test::MakeBoard;
+using terms_test::MirrorFen;
 
 namespace {
-
-Board FromFen(const std::string& fen) {
-  Board board;
-  EXPECT_TRUE(core_test::SetFen(board, fen)) << fen;
-  return board;
-}
-
-// Colours and ranks swapped, the other side to move.
-std::string MirrorFen(const std::string& fen) {
-  std::istringstream in(fen);
-  std::string placement, side;
-  in >> placement >> side;
-  std::vector<std::string> ranks;
-  std::stringstream rows(placement);
-  for (std::string rank; std::getline(rows, rank, '/');) ranks.push_back(rank);
-  std::reverse(ranks.begin(), ranks.end());
-  std::string mirrored;
-  for (std::size_t i = 0; i < ranks.size(); ++i) {
-    if (i) mirrored += '/';
-    for (char c : ranks[i])
-      mirrored += std::isalpha(static_cast<unsigned char>(c)) ? static_cast<char>(c ^ 0x20) : c;
-  }
-  return mirrored + (side == "w" ? " b - -" : " w - -");
-}
 
 int Exact(const Board& board) {
   Evaluator ev;
@@ -90,9 +68,9 @@ class EndgameDrivers : public ::testing::Test {
 
 TEST_F(EndgameDrivers, LazyMargins) {
   // Blocked centre pawns and a knight each: every estimate term is 0.
-  const Board knights = FromFen("1n2k3/8/8/4p3/4P3/8/8/1N2K3 w - -");
+  const Board knights = MakeBoard("1n2k3/8/8/4p3/4P3/8/8/1N2K3 w - -");
   ASSERT_EQ(ClassifyPositionType(knights, POSITION_TYPE_NONE), POSITION_KNIGHT_KNIGHT);
-  const Board pawns = FromFen("4k3/8/8/4p3/4P3/8/8/4K3 w - -");
+  const Board pawns = MakeBoard("4k3/8/8/4p3/4P3/8/8/4K3 w - -");
   ASSERT_EQ(ClassifyPositionType(pawns, POSITION_TYPE_NONE), POSITION_PAWN_ENDGAME);
 
   struct Case {
@@ -117,13 +95,13 @@ TEST_F(EndgameDrivers, LazyMargins) {
 
 TEST_F(EndgameDrivers, RuleEndingsAnswerBeforeAnyLazyTest) {
   // King, bishop and pawn against king: the rule, whatever the bound.
-  const Board bishop = FromFen("7k/8/8/7P/8/8/8/3KB3 b - -");
+  const Board bishop = MakeBoard("7k/8/8/7P/8/8/8/3KB3 b - -");
   const int type = ClassifyPositionType(bishop, POSITION_TYPE_NONE);
   Evaluator ev;
   EXPECT_EQ(ev.Evaluate(bishop, 5000, type), -(835 + 62));
 
   // Rook and pawn against rook: the rule, stored as an exact score.
-  const Board rook = FromFen("4K3/4P3/8/8/3R4/k7/8/5r2 b - -");
+  const Board rook = MakeBoard("4K3/4P3/8/8/3R4/k7/8/5r2 b - -");
   const int rook_type = ClassifyPositionType(rook, POSITION_TYPE_NONE);
   ASSERT_EQ(rook_type, POSITION_ROOK_ENDGAME);
   EXPECT_EQ(ev.Evaluate(rook, -5000, rook_type), -366);
@@ -142,8 +120,8 @@ TEST_F(EndgameDrivers, RuleAnswersLeaveNoPawnEntry) {
       {"4K3/4P3/8/8/3R4/k7/8/5r2 w - -", "r3K3/4P3/8/8/3R4/k7/8/5r1R w - -"},  // type 3
   };
   for (const auto& p : pairs) {
-    const Board rule = FromFen(p.rule);
-    const Board full = FromFen(p.full);
+    const Board rule = MakeBoard(p.rule);
+    const Board full = MakeBoard(p.full);
     const int type = ClassifyPositionType(rule, POSITION_TYPE_NONE);
     ASSERT_EQ(type, ClassifyPositionType(full, POSITION_TYPE_NONE)) << p.full;
     ClearTables();
@@ -165,29 +143,29 @@ TEST_F(EndgameDrivers, ColdAndWarmPawnHashAgree) {
   std::vector<int> cold;
   for (const std::string& fen : corpus) {
     ClearTables();
-    cold.push_back(Exact(FromFen(fen)));
+    cold.push_back(Exact(MakeBoard(fen)));
   }
   // Warm: the pawn hash keeps what every earlier position stored.
   pawn_hash_table.Clear();
   for (int pass = 0; pass < 2; ++pass)
     for (std::size_t i = 0; i < corpus.size(); ++i) {
       evaluation_hash_table.Clear();
-      EXPECT_EQ(Exact(FromFen(corpus[i])), cold[i]) << corpus[i] << " pass " << pass;
+      EXPECT_EQ(Exact(MakeBoard(corpus[i])), cold[i]) << corpus[i] << " pass " << pass;
     }
 }
 
 TEST_F(EndgameDrivers, ScoresAreColourSymmetric) {
   for (const std::string& fen : LegalCorpus()) {
     ClearTables();
-    const int score = Exact(FromFen(fen));
+    const int score = Exact(MakeBoard(fen));
     ClearTables();
-    EXPECT_EQ(Exact(FromFen(MirrorFen(fen))), score) << fen;
+    EXPECT_EQ(Exact(MakeBoard(MirrorFen(fen))), score) << fen;
   }
 }
 
 TEST_F(EndgameDrivers, SideWithoutMatingMaterialIsCappedAtTheDrawScore) {
   // A lone knight against king and pawns: White cannot win.
-  const Board board = FromFen("8/8/8/3k4/8/1p6/p7/4K1N1 w - -");
+  const Board board = MakeBoard("8/8/8/3k4/8/1p6/p7/4K1N1 w - -");
   const int type = ClassifyPositionType(board, POSITION_TYPE_NONE);
   ASSERT_NE(type, POSITION_PAWNLESS);
   for (int draw_score : {0, -20, 35}) {
@@ -201,7 +179,7 @@ TEST_F(EndgameDrivers, SideWithoutMatingMaterialIsCappedAtTheDrawScore) {
 TEST_F(EndgameDrivers, PawnEndingCapsOnlyTheEstimate) {
   // White has no pawn: the estimate is capped at the draw score, the final
   // score is not (the king's placement alone may favour White).
-  const Board board = FromFen("8/8/8/8/3K4/8/p7/7k w - -");
+  const Board board = MakeBoard("8/8/8/8/3K4/8/p7/7k w - -");
   Evaluator ev;
   const int type = ClassifyPositionType(board, POSITION_TYPE_NONE);
   ASSERT_EQ(type, POSITION_PAWN_ENDGAME);
@@ -214,8 +192,8 @@ TEST_F(EndgameDrivers, PawnEndingRaceSeesThePassedPawnsOfThisPosition) {
   // records, so it must run after it: a2 against the king on g8 runs with
   // White to move (2 x 640) and is caught with Black to move (a draw); the
   // king regions are the only other term that depends on the side to move.
-  const Board white = FromFen("6k1/8/8/8/8/8/P7/4K3 w - -");
-  const Board black = FromFen("6k1/8/8/8/8/8/P7/4K3 b - -");
+  const Board white = MakeBoard("6k1/8/8/8/8/8/P7/4K3 w - -");
+  const Board black = MakeBoard("6k1/8/8/8/8/8/P7/4K3 b - -");
   const auto regions = [](const Board& board) {
     Bitboard white_region = 0, black_region = 0;
     FillKingRegions(board, board.pieces[WHITE].pawns, 0, white_region, black_region);
@@ -242,7 +220,7 @@ TEST_F(EndgameDrivers, QueenEndingWorseSideAndItsSafeChecks) {
       {"1q4k1/5ppp/8/8/Q7/8/PP3PPP/6K1 b - -", -4 + 4 - 50 + 45, false},
   };
   for (const Case& c : cases) {
-    const Board board = FromFen(c.fen);
+    const Board board = MakeBoard(c.fen);
     ASSERT_EQ(ClassifyPositionType(board, POSITION_TYPE_NONE), POSITION_QUEEN_ENDGAME) << c.fen;
     ClearTables();
     Evaluator general;
@@ -280,7 +258,7 @@ TEST_F(EndgameDrivers, RookEndingLoosePawnBetweenTheRooks) {
       {"6k1/6pp/8/p7/8/8/r5PP/R5K1 w - -", 0},    // only the Black rook sees a5
   };
   for (const Case& c : cases) {
-    const Board board = FromFen(c.fen);
+    const Board board = MakeBoard(c.fen);
     ASSERT_EQ(ClassifyPositionType(board, POSITION_TYPE_NONE), POSITION_ROOK_ENDGAME) << c.fen;
     bool lazy = false;
     ClearTables();
@@ -317,7 +295,7 @@ TEST_F(EndgameDrivers, PawnEndingDoubleStepsAndWidePassedPawns) {
       {"4k3/3p4/8/8/8/8/PP6/4K3 w - -", 16 + 16 - 16},
   };
   for (const Case& c : cases) {
-    const Board board = FromFen(c.fen);
+    const Board board = MakeBoard(c.fen);
     ASSERT_EQ(ClassifyPositionType(board, POSITION_TYPE_NONE), POSITION_PAWN_ENDGAME) << c.fen;
     ClearTables();
     Evaluator parts;

@@ -14,36 +14,13 @@
 #include "core/core_test_util.h"
 #include "eval/endgame_internal.h"
 #include "eval/evaluator.h"
+#include "terms_test_fixture.h"
+
+using terms_test::MakeBoard;
+using terms_test::PreparePawnAnalysis;
+using terms_test::Sq;
 
 namespace {
-
-Board FromFen(const std::string& fen) {
-  Board board;
-  EXPECT_TRUE(core_test::SetFen(board, fen)) << fen;
-  return board;
-}
-
-int Sq(const char* name) { return (name[0] - 'a') + 8 * (name[1] - '1'); }
-
-// The pawn state the endgame drivers have before their terms: pawns listed,
-// passed pawns found (as on a pawn-hash miss), the pawn analysis run.
-void Prepare(Evaluator& ev, const Board& board) {
-  ev.Clear();
-  for (int c = 0; c < 2; ++c) {
-    uint16_t count = 0;
-    for (Bitboard b = board.pieces[c].pawns; b != 0;) {
-      const int s = PopLowestSquare(b);
-      ev.pawns[c].pawn_squares[count++] = static_cast<uint16_t>(s);
-      if ((bitboard_tables.passed_pawn_mask[c][s] & board.pieces[1 - c].pawns) == 0)
-        ev.pawns[c].passed |= SquareBit(s);
-    }
-    ev.pawns[c].pawn_count = count;
-  }
-  ev.MarkBishopPairs(board);
-  ev.FindPawnlessFiles(board);
-  ev.InitKingZones(board);
-  ev.AnalysePawns(board);
-}
 
 TEST(EndgamePassedPawns, KingDistancePart) {
   // Own king on the promotion square (6) and two from the pawn (3), enemy
@@ -65,43 +42,43 @@ TEST(EndgamePassedPawns, SeventhRankPawnsOnTheAAndDFiles) {
   };
   for (const Case& c : cases) {
     Evaluator ev;
-    const Board board = FromFen(c.fen);
-    Prepare(ev, board);
+    const Board board = MakeBoard(c.fen);
+    PreparePawnAnalysis(ev, board);
     EXPECT_EQ(ev.EvaluateEndgamePassedPawns(board), c.score) << c.fen;
   }
 }
 
 TEST(EndgamePassedPawns, OnlyTheFrontPawnOfAFileIsScoredAndRecorded) {
   Evaluator ev;
-  const Board doubled = FromFen("8/P7/P7/2K5/8/8/8/7k w - -");
-  Prepare(ev, doubled);
+  const Board doubled = MakeBoard("8/P7/P7/2K5/8/8/8/7k w - -");
+  PreparePawnAnalysis(ev, doubled);
   const int score = ev.EvaluateEndgamePassedPawns(doubled);
   EXPECT_EQ(ev.pawns[WHITE].leading_passed, SquareBit(Sq("a7")));
   EXPECT_EQ(ev.pawns[WHITE].leading_passed_rank[0], 6);
 
   Evaluator single;
-  const Board one = FromFen("8/P7/8/2K5/8/8/8/7k w - -");
-  Prepare(single, one);
+  const Board one = MakeBoard("8/P7/8/2K5/8/8/8/7k w - -");
+  PreparePawnAnalysis(single, one);
   EXPECT_EQ(score, single.EvaluateEndgamePassedPawns(one));
 }
 
 TEST(EndgamePassedPawns, RooksAndBlockers) {
   // A White rook behind the pawn (+12) and a Black rook in front (-4).
   Evaluator with_rooks, without_rooks;
-  const Board rooks = FromFen("r7/8/8/P7/8/2K5/7k/R7 w - -");
-  const Board plain = FromFen("8/8/8/P7/8/2K5/7k/8 w - -");
-  Prepare(with_rooks, rooks);
-  Prepare(without_rooks, plain);
+  const Board rooks = MakeBoard("r7/8/8/P7/8/2K5/7k/R7 w - -");
+  const Board plain = MakeBoard("8/8/8/P7/8/2K5/7k/8 w - -");
+  PreparePawnAnalysis(with_rooks, rooks);
+  PreparePawnAnalysis(without_rooks, plain);
   EXPECT_EQ(with_rooks.EvaluateEndgamePassedPawns(rooks) - without_rooks.EvaluateEndgamePassedPawns(plain),
             12 - 4);
 
   // A Black knight blockading on the fifth rank costs 27 x 8 / 8 (and the
   // +6 for a free square in front is gone).
   Evaluator blocked, free_pawn;
-  const Board knight = FromFen("8/8/4n3/4P3/8/2K5/8/7k w - -");
-  const Board open = FromFen("8/8/8/4P3/8/2K5/8/7k w - -");
-  Prepare(blocked, knight);
-  Prepare(free_pawn, open);
+  const Board knight = MakeBoard("8/8/4n3/4P3/8/2K5/8/7k w - -");
+  const Board open = MakeBoard("8/8/8/4P3/8/2K5/8/7k w - -");
+  PreparePawnAnalysis(blocked, knight);
+  PreparePawnAnalysis(free_pawn, open);
   EXPECT_EQ(blocked.EvaluateEndgamePassedPawns(knight) - free_pawn.EvaluateEndgamePassedPawns(open), -27 - 6);
 }
 
@@ -109,8 +86,8 @@ TEST(EndgamePawnRaces, UnstoppableAndWinningPawnCaps) {
   // a2 against the Black king on g8: with White to move the pawn runs.
   {
     Evaluator ev;
-    const Board board = FromFen("6k1/8/8/8/8/8/P7/4K3 w - -");
-    Prepare(ev, board);
+    const Board board = MakeBoard("6k1/8/8/8/8/8/P7/4K3 w - -");
+    PreparePawnAnalysis(ev, board);
     ev.EvaluateEndgamePassedPawns(board);
     EXPECT_EQ(ev.EvaluatePawnRaces(board), 2 * 640);
     int follow_up = -1;
@@ -120,8 +97,8 @@ TEST(EndgamePawnRaces, UnstoppableAndWinningPawnCaps) {
   // With Black to move the king catches it and reaches the corner: a draw.
   {
     Evaluator ev;
-    const Board board = FromFen("6k1/8/8/8/8/8/P7/4K3 b - -");
-    Prepare(ev, board);
+    const Board board = MakeBoard("6k1/8/8/8/8/8/P7/4K3 b - -");
+    PreparePawnAnalysis(ev, board);
     ev.EvaluateEndgamePassedPawns(board);
     EXPECT_EQ(ev.EvaluatePawnRaces(board), 0);
   }
@@ -129,8 +106,8 @@ TEST(EndgamePawnRaces, UnstoppableAndWinningPawnCaps) {
   // reach: 210 + 215 + 225 = 650, capped at 400 (800 doubled).
   {
     Evaluator ev;
-    const Board board = FromFen("3k4/8/3K4/4P3/2P5/8/1P6/8 w - -");
-    Prepare(ev, board);
+    const Board board = MakeBoard("3k4/8/3K4/4P3/2P5/8/1P6/8 w - -");
+    PreparePawnAnalysis(ev, board);
     ev.EvaluateEndgamePassedPawns(board);
     EXPECT_EQ(ev.WinningPawnSum(WHITE, board), 400);
     int follow_up = -1;
@@ -142,10 +119,10 @@ TEST(EndgamePawnRaces, UnstoppableAndWinningPawnCaps) {
 TEST(EndgamePawnRaces, BothSidesPassedAskTheRaceFile) {
   // Ke1 Pa2 against Ke8 Ph7, Black to move: the entry the race reads sits in
   // bits 6-7 of byte 48,187 of kp_kp.obb (both mirrors apply).
-  const Board board = FromFen("4k3/7p/8/8/8/8/P7/4K3 b - -");
+  const Board board = MakeBoard("4k3/7p/8/8/8/8/P7/4K3 b - -");
   const auto races = [&board] {
     Evaluator ev;
-    Prepare(ev, board);
+    PreparePawnAnalysis(ev, board);
     ev.EvaluateEndgamePassedPawns(board);
     return ev.EvaluatePawnRaces(board);
   };
@@ -170,9 +147,9 @@ TEST(EndgamePawnRaces, BothSidesPassedAskTheRaceFile) {
   std::remove(dir.c_str());
   EXPECT_EQ(races(), 150);
   // The same entry with the colours swapped is the mover's loss again.
-  const Board mirrored = FromFen("4k3/p7/8/8/8/8/7P/4K3 w - -");
+  const Board mirrored = MakeBoard("4k3/p7/8/8/8/8/7P/4K3 w - -");
   Evaluator ev;
-  Prepare(ev, mirrored);
+  PreparePawnAnalysis(ev, mirrored);
   ev.EvaluateEndgamePassedPawns(mirrored);
   EXPECT_EQ(ev.EvaluatePawnRaces(mirrored), -150);
 }
@@ -181,8 +158,8 @@ TEST(EndgamePawnRaces, ControlledRaceFollowUp) {
   // Black has no pieces, White's b-pawn is not unstoppable and Black has a
   // passed pawn: the follow-up flag asks for the controlled race.
   Evaluator ev;
-  const Board board = FromFen("8/7p/8/2k5/8/8/1P6/1K3N2 w - -");
-  Prepare(ev, board);
+  const Board board = MakeBoard("8/7p/8/2k5/8/8/1P6/1K3N2 w - -");
+  PreparePawnAnalysis(ev, board);
   ev.EvaluateEndgamePassedPawns(board);
   int follow_up = -1;
   EXPECT_EQ(ev.EvaluateUnstoppablePawns(board, follow_up), 0);
@@ -192,8 +169,8 @@ TEST(EndgamePawnRaces, ControlledRaceFollowUp) {
 
   // A knight on g3 attacks h5 and h1 on the path: the race counts.
   Evaluator guarded;
-  const Board knight = FromFen("8/7p/8/2k5/8/6N1/1P6/1K6 w - -");
-  Prepare(guarded, knight);
+  const Board knight = MakeBoard("8/7p/8/2k5/8/6N1/1P6/1K6 w - -");
+  PreparePawnAnalysis(guarded, knight);
   guarded.EvaluateEndgamePassedPawns(knight);
   guarded.side[WHITE].attacks |= bitboard_tables.knight_attacks[Sq("g3")];
   EXPECT_EQ(guarded.EvaluateControlledRace(WHITE, knight), guarded.WinningPawnSum(WHITE, knight));

@@ -9,31 +9,16 @@
 #include "core/core_test_util.h"
 #include "eval/endgame_internal.h"
 #include "eval/evaluator.h"
+#include "terms_test_fixture.h"
+
+using terms_test::MakeBoard;
 
 namespace {
 
-Board FromFen(const std::string& fen) {
-  Board board;
-  EXPECT_TRUE(core_test::SetFen(board, fen)) << fen;
-  return board;
-}
-
+// The endgame drivers' state before the piece terms, with the leading passed
+// pawns recorded.
 void Prepare(Evaluator& ev, const Board& board) {
-  ev.Clear();
-  for (int c = 0; c < 2; ++c) {
-    uint16_t count = 0;
-    for (Bitboard b = board.pieces[c].pawns; b != 0;) {
-      const int s = PopLowestSquare(b);
-      ev.pawns[c].pawn_squares[count++] = static_cast<uint16_t>(s);
-      if ((bitboard_tables.passed_pawn_mask[c][s] & board.pieces[1 - c].pawns) == 0)
-        ev.pawns[c].passed |= SquareBit(s);
-    }
-    ev.pawns[c].pawn_count = count;
-  }
-  ev.MarkBishopPairs(board);
-  ev.FindPawnlessFiles(board);
-  ev.InitKingZones(board);
-  ev.AnalysePawns(board);
+  terms_test::PreparePawnAnalysis(ev, board);
   ev.EvaluateEndgamePassedPawns(board);
 }
 
@@ -53,7 +38,7 @@ TEST(EndgamePieces, KnightsByPawnCountAndSpread) {
   };
   for (const Case& c : cases) {
     Evaluator ev;
-    const Board board = FromFen(c.fen);
+    const Board board = MakeBoard(c.fen);
     Prepare(ev, board);
     EXPECT_EQ(ev.EvaluateEndgameKnights(board), c.score) << c.fen;
   }
@@ -63,12 +48,12 @@ TEST(EndgamePieces, TrappedBishop) {
   // h7 shut in by g6 and f7: square 0, no reachable inner square -45,
   // trapped -180, and g6 (a passed pawn held by f7 alone) +16.
   Evaluator ev;
-  const Board board = FromFen("2k5/5p1B/6p1/8/8/8/8/2K5 w - -");
+  const Board board = MakeBoard("2k5/5p1B/6p1/8/8/8/8/2K5 w - -");
   Prepare(ev, board);
   EXPECT_EQ(ev.EvaluateEndgameBishops(WHITE, board), 0 - 45 - 180 + 16);
   // Black's mirror.
   Evaluator mirror;
-  const Board black = FromFen("2k5/8/8/8/8/6P1/5P1b/2K5 w - -");
+  const Board black = MakeBoard("2k5/8/8/8/8/6P1/5P1b/2K5 w - -");
   Prepare(mirror, black);
   EXPECT_EQ(mirror.EvaluateEndgameBishops(BLACK, black), 0 - 45 - 180 + 16);
 }
@@ -77,18 +62,18 @@ TEST(EndgamePieces, RooksDoubledOnTheSeventh) {
   // No pawns: v = 85, open files 7 each; the pair counts once (+25 for the
   // lower rook), each rook +50 for the king on the back rank.
   Evaluator ev;
-  const Board board = FromFen("6k1/RR6/8/8/8/8/8/6K1 w - -");
+  const Board board = MakeBoard("6k1/RR6/8/8/8/8/8/6K1 w - -");
   Prepare(ev, board);
   EXPECT_EQ(ev.EvaluateEndgameRooks(WHITE, board), 2 * (85 + 7 + 50) + 25);
   Evaluator mirror;
-  const Board black = FromFen("6k1/8/8/8/8/8/rr6/6K1 b - -");
+  const Board black = MakeBoard("6k1/8/8/8/8/8/rr6/6K1 b - -");
   Prepare(mirror, black);
   EXPECT_EQ(mirror.EvaluateEndgameRooks(BLACK, black), 2 * (85 + 7 + 50) + 25);
 }
 
 TEST(EndgamePieces, RookAttacksFeedTheAttackSet) {
   Evaluator ev;
-  const Board board = FromFen("6k1/8/8/8/8/8/8/R5K1 w - -");
+  const Board board = MakeBoard("6k1/8/8/8/8/8/8/R5K1 w - -");
   Prepare(ev, board);
   const Bitboard before = ev.side[WHITE].attacks;
   ev.EvaluateEndgameRooks(WHITE, board);
@@ -100,14 +85,14 @@ TEST(EndgamePieces, QueenChecksWhenBehind) {
   // h5; d8 is covered by the Black queen and h5 by the g6 pawn: two safe
   // checks, White to move: +41. Square -2, distances -8 and -22.
   Evaluator ev;
-  const Board board = FromFen("q6k/p7/6p1/8/8/8/8/3Q3K w - -");
+  const Board board = MakeBoard("q6k/p7/6p1/8/8/8/8/3Q3K w - -");
   Prepare(ev, board);
   EXPECT_EQ(ev.EvaluateEndgameQueens(WHITE, board), -2 + 41 - 8 - 22);
 }
 
 TEST(EndgamePawnStructure, IsolatedPawnWithABlockerAheadIsFarBlocked) {
   Evaluator ev;
-  const Board board = FromFen("4k3/8/3p4/8/8/3P4/8/4K3 w - -");
+  const Board board = MakeBoard("4k3/8/3p4/8/8/3P4/8/4K3 w - -");
   Prepare(ev, board);
   ev.ComputePawnEndgameScore(board);
   EXPECT_EQ(ev.pawns[WHITE].far_blocked_pawns, SquareBit(19));
@@ -136,7 +121,7 @@ TEST(EndgamePawnStructure, FilesAndConnectedPassedPawns) {
   };
   for (const Case& c : cases) {
     Evaluator ev;
-    const Board board = FromFen(c.fen);
+    const Board board = MakeBoard(c.fen);
     Prepare(ev, board);
     for (int side = 0; side < 2; ++side) {
       const SidePawnInfo& info = ev.pawns[side];
@@ -163,7 +148,7 @@ TEST(EndgamePawnStructure, PawnDefenders) {
   };
   for (const Case& c : cases) {
     Evaluator ev;
-    const Board board = FromFen(c.fen);
+    const Board board = MakeBoard(c.fen);
     Prepare(ev, board);
     ev.pawn_endgame_score = 0;
     ev.ScorePawnDefenders(board);
@@ -189,13 +174,13 @@ TEST(EndgamePawnStructure, WingMajorityAgainstTheKing) {
     ev.Clear();
     ev.wing_majority[0].side = c.queenside;
     ev.wing_majority[1].side = c.kingside;
-    EXPECT_EQ(ev.WingMajorityKingTerm(FromFen(c.fen)), c.score) << c.fen;
+    EXPECT_EQ(ev.WingMajorityKingTerm(MakeBoard(c.fen)), c.score) << c.fen;
   }
   // A four-against-three majority counts 14 even with the king in front.
   Evaluator ev;
   ev.Clear();
   ev.wing_majority[0] = {MAJORITY_WHITE, 4, 3, 0};
-  EXPECT_EQ(ev.WingMajorityKingTerm(FromFen("1k6/8/8/8/8/8/8/6K1 w - -")), 14);
+  EXPECT_EQ(ev.WingMajorityKingTerm(MakeBoard("1k6/8/8/8/8/8/8/6K1 w - -")), 14);
 }
 
 }  // namespace

@@ -14,12 +14,14 @@
 #include "core/move_generator.h"
 #include "eval/evaluator.h"
 #include "eval/position_type.h"
+#include "terms_test_fixture.h"
 
 // Counts allocations so the tests can show that an evaluation makes none.
 // (The sanitizer build keeps its own allocator; the count runs in the plain
 // builds.)
 #if !defined(__SANITIZE_ADDRESS__)
 #define ORVEX_COUNT_ALLOCATIONS 1
+
 namespace {
 std::atomic<long> allocation_count{0};
 }
@@ -31,6 +33,8 @@ void* operator new(std::size_t size) {
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 #endif
+
+using terms_test::MakeBoard;
 
 namespace {
 
@@ -66,12 +70,6 @@ const char* const CORPUS[] = {
     "8/8/8/4k3/8/8/8/KBN5 w - - 0 1",
 };
 
-Board FromFen(const std::string& fen) {
-  Board board;
-  EXPECT_TRUE(core_test::SetFen(board, fen)) << fen;
-  return board;
-}
-
 // The same position with the colours exchanged and the board mirrored.
 Board Flipped(const Board& board) {
   int8_t squares[64];
@@ -106,7 +104,7 @@ class EvaluationTables : public ::testing::Test {
 std::vector<Board> CorpusWithSiblings() {
   std::vector<Board> boards;
   for (const char* fen : CORPUS) {
-    Board board = FromFen(fen);
+    Board board = MakeBoard(fen);
     boards.push_back(board);
     Move moves[MAX_MOVES];
     Move* end = GenerateMoves(moves, board, GEN_ALL);
@@ -126,7 +124,7 @@ std::vector<Board> CorpusWithSiblings() {
 TEST_F(EvaluationTables, MateRangeBoundsAnswerAtOnce) {
   ClearTables();
   Evaluator ev;
-  const Board board = FromFen(CORPUS[3]);
+  const Board board = MakeBoard(CORPUS[3]);
   EXPECT_EQ(ev.Evaluate(board, 31767, 1), 31766);
   EXPECT_EQ(ev.Evaluate(board, 32767, 1), 32766);
   EXPECT_EQ(ev.Evaluate(board, -31767, 1), -31767);
@@ -137,7 +135,7 @@ TEST_F(EvaluationTables, MateRangeBoundsAnswerAtOnce) {
 TEST_F(EvaluationTables, PawnlessPositionsAreExactAndNeverCached) {
   ClearTables();
   Evaluator ev;
-  const Board board = FromFen("4k3/8/8/8/8/8/8/R3K2r w - - 0 1");
+  const Board board = MakeBoard("4k3/8/8/8/8/8/8/R3K2r w - - 0 1");
   ASSERT_EQ(TypeOf(board), POSITION_PAWNLESS);
   const int score = ev.Evaluate(board, 0, POSITION_PAWNLESS);
   for (int bound : {-30000, -500, score, score + 1, 500, 30000})
@@ -149,7 +147,7 @@ TEST_F(EvaluationTables, PawnlessPositionsAreExactAndNeverCached) {
 TEST_F(EvaluationTables, UnknownTypeIsClassifiedAgain) {
   Evaluator ev;
   for (const char* fen : {CORPUS[4], CORPUS[11], CORPUS[19]}) {
-    const Board board = FromFen(fen);
+    const Board board = MakeBoard(fen);
     ClearTables();
     const int expected = ev.Evaluate(board, 0, TypeOf(board));
     for (int type : {18, -1, 99}) {
@@ -172,7 +170,7 @@ TEST_F(EvaluationTables, LazyMarginsOfTheOpeningAndMiddlegame) {
       {"r2q1rk1/pp2bppp/2n1pn2/3p4/3P4/2NBPN2/PP3PPP/R2Q1RK1 b - - 0 10", POSITION_MIDDLEGAME, 276},
   };
   for (const Case& c : cases) {
-    const Board board = FromFen(c.fen);
+    const Board board = MakeBoard(c.fen);
     ASSERT_EQ(TypeOf(board), c.type);
     Evaluator ev;
     ClearTables();
@@ -193,7 +191,7 @@ TEST_F(EvaluationTables, LazyMarginsOfTheOpeningAndMiddlegame) {
 // 680. A bound 286 above the attacking estimate but close to the positional
 // one is evaluated in full (and stored); 286 above both is lazy.
 TEST_F(EvaluationTables, LazyExitNeedsBothHalves) {
-  const Board board = FromFen("1nbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQk - 0 1");
+  const Board board = MakeBoard("1nbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQk - 0 1");
   ASSERT_EQ(TypeOf(board), POSITION_OPENING);
   ASSERT_EQ(MaterialImbalance(board), MakeScorePair(400, 180));
   Evaluator ev;
@@ -209,7 +207,7 @@ TEST_F(EvaluationTables, LazyExitNeedsBothHalves) {
 TEST_F(EvaluationTables, LazyAnswerStoresNothing) {
   ClearTables();
   Evaluator ev;
-  const Board board = FromFen(CORPUS[0]);
+  const Board board = MakeBoard(CORPUS[0]);
   // Balanced material, no passed pawns, both bishop pairs: both halves of
   // the estimate sit 300 below the bound.
   EXPECT_EQ(ev.Evaluate(board, 300, 0), 299);
@@ -224,7 +222,7 @@ TEST_F(EvaluationTables, LazyAnswerStoresNothing) {
 TEST_F(EvaluationTables, BoundTestAgreesWithBisection) {
   for (const char* fen : CORPUS) {
     SCOPED_TRACE(fen);
-    const Board board = FromFen(fen);
+    const Board board = MakeBoard(fen);
     const int type = TypeOf(board);
     Evaluator ev;
     ClearTables();
@@ -281,7 +279,7 @@ TEST_F(EvaluationTables, CachesChangeNothing) {
 TEST_F(EvaluationTables, EvaluationHashKeepsSettingsApart) {
   for (const char* fen : {CORPUS[3], CORPUS[9], CORPUS[11], CORPUS[21]}) {
     SCOPED_TRACE(fen);
-    const Board board = FromFen(fen);
+    const Board board = MakeBoard(fen);
     const int type = TypeOf(board);
     Evaluator plain, attacking, contempt;
     attacking.settings->personality = 1000;
@@ -303,8 +301,8 @@ TEST_F(EvaluationTables, EvaluationHashKeepsSettingsApart) {
 // against rook) must not leave an empty pawn entry for the next position
 // with those pawns.
 TEST_F(EvaluationTables, RuleAnswersLeaveNoEmptyPawnEntry) {
-  const Board rule = FromFen("4kr2/8/8/8/8/8/4P3/4KR2 w - - 0 1");
-  const Board two_rooks = FromFen("r3kr2/8/8/8/8/8/4P3/R3KR2 w - - 0 1");
+  const Board rule = MakeBoard("4kr2/8/8/8/8/8/4P3/4KR2 w - - 0 1");
+  const Board two_rooks = MakeBoard("r3kr2/8/8/8/8/8/4P3/R3KR2 w - - 0 1");
   ASSERT_EQ(TypeOf(rule), POSITION_ROOK_ENDGAME);
   ASSERT_EQ(TypeOf(two_rooks), POSITION_ROOK_ENDGAME);
   Evaluator ev;
@@ -318,7 +316,7 @@ TEST_F(EvaluationTables, RuleAnswersLeaveNoEmptyPawnEntry) {
 TEST_F(EvaluationTables, PersonalityExtremesUseOneHalf) {
   // Through the whole evaluation the extremes must differ from each other
   // in a position with attacking chances, and each must be reproducible.
-  const Board board = FromFen(CORPUS[7]);
+  const Board board = MakeBoard(CORPUS[7]);
   const int type = TypeOf(board);
   Evaluator attacking, positional;
   attacking.settings->personality = 1000;
@@ -350,7 +348,7 @@ TEST_F(EvaluationTables, ColourFlipKeepsTheScore) {
 // so the flipped position needs it negated.
 TEST_F(EvaluationTables, ColourFlipWithNegatedDrawScore) {
   for (const char* fen : CORPUS) {
-    const Board board = FromFen(fen);
+    const Board board = MakeBoard(fen);
     const Board flipped = Flipped(board);
     Evaluator white_view, black_view;
     white_view.settings->draw_score = 40;

@@ -7,14 +7,11 @@
 #include "eval/evaluator.h"
 #include "eval/personality.h"
 #include "eval/position_type.h"
+#include "terms_test_fixture.h"
+
+using terms_test::MakeBoard;
 
 namespace {
-
-Board FromFen(const std::string& fen) {
-  Board board;
-  EXPECT_TRUE(core_test::SetFen(board, fen)) << fen;
-  return board;
-}
 
 const char* const START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
@@ -75,7 +72,7 @@ TEST(PositionType, ClassifiesByMaterialAndDevelopment) {
       {"r2qk2r/pppppppp/2n2n2/8/8/8/PPPPPPPP/RNBQKBNR w KQ - 0 1", 18, 1},
   };
   for (const Case& c : cases) {
-    const Board board = FromFen(c.fen);
+    const Board board = MakeBoard(c.fen);
     EXPECT_EQ(ClassifyPositionType(board, c.previous), c.type) << c.fen << " hint " << c.previous;
   }
 }
@@ -175,7 +172,7 @@ class BlendTest : public ::testing::Test {
  protected:
   // Kings on g1 and g8, both queens, 24 minor units, balance 0.
   void SetUp() override {
-    board = FromFen("rnbqrbkn/pppppppp/8/8/8/8/PPPPPPPP/RNBQRBKN w - - 0 1");
+    board = MakeBoard("rnbqrbkn/pppppppp/8/8/8/8/PPPPPPPP/RNBQRBKN w - - 0 1");
     ev.Clear();
     ev.openness = 8;
     ev.king[0].cover = ev.king[1].cover = 5;  // cover curve 0: no king danger
@@ -262,7 +259,7 @@ TEST(MaterialImbalance, PairsByUnitsAndPawns) {
       {"2rrk3/4p3/8/8/8/8/4P3/1NB1KB2 w - - 0 1", MakeScorePair(50, 100)},   // three minors against two rooks
   };
   for (const Case& c : cases) {
-    const Board board = FromFen(c.fen);
+    const Board board = MakeBoard(c.fen);
     EXPECT_EQ(MaterialImbalance(board), c.pair) << c.fen;
   }
 }
@@ -272,7 +269,7 @@ TEST(PieceCounts, BishopPairsPawnlessFilesAndKingZones) {
   ev.Clear();
   // White's bishops (d3, f1) share the light squares, Black's (b8, c8) do
   // not; only the a- and h-files hold pawns.
-  Board board = FromFen("1bb1k3/p6p/8/8/8/3B4/P6P/5BK1 w - - 0 1");
+  Board board = MakeBoard("1bb1k3/p6p/8/8/8/3B4/P6P/5BK1 w - - 0 1");
   ev.MarkBishopPairs(board);
   EXPECT_FALSE(ev.side[0].bishop_pair);
   EXPECT_TRUE(ev.side[1].bishop_pair);
@@ -288,7 +285,7 @@ TEST(PieceCounts, BishopPairsPawnlessFilesAndKingZones) {
   Evaluator one;
   one.Clear();
   // Only the d-file is free of pawns; the c-file holds a black pawn only.
-  board = FromFen("4k3/p1p1pppp/8/8/8/8/PP2PPPP/4K3 w - - 0 1");
+  board = MakeBoard("4k3/p1p1pppp/8/8/8/8/PP2PPPP/4K3 w - - 0 1");
   one.FindPawnlessFiles(board);
   EXPECT_EQ(one.single_open_file, 3);
   EXPECT_EQ(one.pawnless_files[0], 0x0c);
@@ -296,7 +293,7 @@ TEST(PieceCounts, BishopPairsPawnlessFilesAndKingZones) {
 
   Evaluator none;
   none.Clear();
-  none.FindPawnlessFiles(FromFen("4k3/pppppppp/8/8/8/8/PPPPPPPP/4K3 w - - 0 1"));
+  none.FindPawnlessFiles(MakeBoard("4k3/pppppppp/8/8/8/8/PPPPPPPP/4K3 w - - 0 1"));
   EXPECT_EQ(none.single_open_file, 0xFFFF);
 }
 
@@ -305,12 +302,12 @@ TEST(PieceCounts, PhaseScaledImbalanceAddsHalfTheClampedBalance) {
   ev.Clear();
   ev.phase = 0.5;
   // White a rook up (+500 from White's view, clamped to 150): +75.
-  const Board white_up = FromFen("4k3/pppppppp/8/8/8/8/PPPPPPPP/R3K3 b - - 0 1");
+  const Board white_up = MakeBoard("4k3/pppppppp/8/8/8/8/PPPPPPPP/R3K3 b - - 0 1");
   EXPECT_EQ(ev.PhaseScaledImbalance(white_up), MakeScorePair(38, 4));  // 75 x 0.5 = 37.5 rounds to 38
   EXPECT_EQ(ev.phase_scaled_score, 75);
   ev.phase_scaled_score = -10;
   ev.phase = 1.0;
-  const Board even = FromFen("4k3/pppppppp/8/8/8/8/PPPPPPPP/4K3 w - - 0 1");
+  const Board even = MakeBoard("4k3/pppppppp/8/8/8/8/PPPPPPPP/4K3 w - - 0 1");
   EXPECT_EQ(ev.PhaseScaledImbalance(even), MakeScorePair(-10, -1));
 }
 
@@ -320,7 +317,7 @@ TEST(PieceCounts, PhaseScaledImbalanceAddsHalfTheClampedBalance) {
 TEST(Development, StartPositionCountsEveryUndevelopedWing) {
   Evaluator ev;
   ev.Clear();
-  const Board board = FromFen(START);
+  const Board board = MakeBoard(START);
   EXPECT_EQ(ev.EvaluateDevelopment(board), MakeScorePair(6, 14));
   for (int c = 0; c < 2; ++c) {
     EXPECT_EQ(ev.wings[c].wing[0].attack, -4);
@@ -334,7 +331,7 @@ TEST(Development, StartPositionCountsEveryUndevelopedWing) {
 
   Evaluator black;
   black.Clear();
-  EXPECT_EQ(black.EvaluateDevelopment(FromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1")),
+  EXPECT_EQ(black.EvaluateDevelopment(MakeBoard("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1")),
             MakeScorePair(-6, -14));
   EXPECT_EQ(black.wings[1].wing[2].attack, 4);
 }
@@ -344,7 +341,7 @@ TEST(Development, FianchettoAndOpeningSetUps) {
   ev.Clear();
   // White: g3 pushed, bishop still on f1, f2 and h2 in place; knights c3/f3
   // before the c- and f-pawns, e3 against d5 with the centre locked.
-  const Board board = FromFen("4k3/8/8/3p4/3Pp3/2N1PNP1/2P2P1P/5BK1 b - - 0 1");
+  const Board board = MakeBoard("4k3/8/8/3p4/3Pp3/2N1PNP1/2P2P1P/5BK1 b - - 0 1");
   const ScorePair development = ev.EvaluateDevelopment(board);
   EXPECT_EQ(development, MakeScorePair(-8 - 6, -14 - 14));
   Evaluator opening;
@@ -357,7 +354,7 @@ TEST(Development, FianchettoAndOpeningSetUps) {
 }
 
 TEST(Control, AttackSetSizesAndCorners) {
-  const Board board = FromFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
+  const Board board = MakeBoard("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
   struct Case {
     int white_squares, black_squares, white_centre_attack;
   };
@@ -396,8 +393,8 @@ TEST(Control, AttackSetSizesAndCorners) {
 // With both rights but f1 under attack, only the long castling counts: the
 // same value as with the long right alone.
 TEST(KingSafety, AttackedCastlingPathLeavesTheOtherCastling) {
-  const Board both = FromFen("4k3/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w KQ - 0 1");
-  const Board long_only = FromFen("4k3/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w Q - 0 1");
+  const Board both = MakeBoard("4k3/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w KQ - 0 1");
+  const Board long_only = MakeBoard("4k3/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w Q - 0 1");
   Evaluator attacked, plain;
   attacked.Clear();
   plain.Clear();
@@ -419,9 +416,9 @@ TEST(KingSafety, BothCastlingsTakeTheBetterShelter) {
        {"r3k2r/ppp2ppp/8/8/8/8/PPP5/R3K2R", "r3k2r/ppp2ppp/8/8/8/8/5PPP/R3K2R",
         "r3k2r/ppp2ppp/8/8/8/8/PPP2PPP/R3K2R", "r3k2r/ppp2ppp/8/8/8/8/P1P2PPP/RN2K2R"}) {
     SCOPED_TRACE(placement);
-    const Board both = FromFen(std::string(placement) + " w KQkq - 0 1");
-    const Board short_only = FromFen(std::string(placement) + " w Kkq - 0 1");
-    const Board long_only = FromFen(std::string(placement) + " w Qkq - 0 1");
+    const Board both = MakeBoard(std::string(placement) + " w KQkq - 0 1");
+    const Board short_only = MakeBoard(std::string(placement) + " w Kkq - 0 1");
+    const Board long_only = MakeBoard(std::string(placement) + " w Qkq - 0 1");
     Evaluator probe;
     probe.Clear();
     const ScorePair a = probe.KingShelter(0, both, 1);
@@ -448,7 +445,7 @@ TEST(KingSafety, BothCastlingsTakeTheBetterShelter) {
 // by 3/8 first; openness 8 and phase 0.2 leave the scale at one, and the
 // negative attacking halves are multiplied by 0.2 (pressure curve 0).
 TEST(KingSafety, QueenlessScalingAndPressureOnNegativeAttack) {
-  const Board board = FromFen("4k2r/5ppp/8/8/8/8/5PPP/3QK2R w Kk - 0 1");
+  const Board board = MakeBoard("4k2r/5ppp/8/8/8/8/5PPP/3QK2R w Kk - 0 1");
   Evaluator ev;
   ev.Clear();
   ev.openness = 8;
@@ -481,7 +478,7 @@ TEST(PawnLead, OnePawnUpUnderPressure) {
       {4, 5, -1, 10, MakeScorePair(-20, -12)}, {4, 5, 40, 5, MakeScorePair(-4, 10)},
       {4, 5, 31, 20, MakeScorePair(-13, 4)},   {3, 5, 31, 20, 0},
   };
-  const Board board = FromFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
+  const Board board = MakeBoard("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
   for (const Case& c : cases) {
     Evaluator ev;
     ev.Clear();

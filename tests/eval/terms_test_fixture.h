@@ -1,5 +1,6 @@
-// Helpers of the evaluation-term tests: boards from FEN, the evaluator state
-// the drivers prepare before the piece and pawn terms, and mirrored FENs.
+// Helpers of the evaluation tests: boards from FEN, square names, the
+// evaluator state the drivers prepare before the piece and pawn terms, and
+// mirrored FENs.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,29 +24,34 @@ inline Board MakeBoard(const std::string& fen) {
   return board;
 }
 
+// Square index of a name such as "e4".
+inline int Sq(const char* name) { return (name[0] - 'a') + 8 * (name[1] - '1'); }
+
 // The two halves of a pair, for readable expectations.
 inline std::pair<int, int> Halves(ScorePair pair) { return {PositionalHalf(pair), AttackingHalf(pair)}; }
 
-// The per-call state as the opening and middlegame drivers leave it before
-// the piece terms: cleared, pawns listed, passed pawns found (as on a pawn
-// hash miss), files, king zones, pawn classes and leading passed pawns.
-inline void Prepare(Evaluator& ev, const Board& board) {
+// The pawn state every driver has before its terms: cleared, pawns listed,
+// passed pawns found (as on a pawn-hash miss), files, king zones and the
+// pawn classes.
+inline void PreparePawnAnalysis(Evaluator& ev, const Board& board) {
   ev.Clear();
-  for (int c = 0; c < 2; ++c) {
-    Bitboard pawns = board.pieces[c].pawns;
-    uint16_t count = 0;
-    while (pawns) {
-      const int s = PopLowestSquare(pawns);
-      ev.pawns[c].pawn_squares[count++] = static_cast<uint16_t>(s);
+  ev.ListPawns(board);
+  for (int c = 0; c < 2; ++c)
+    for (int i = 0; i < ev.pawns[c].pawn_count; ++i) {
+      const int s = ev.pawns[c].pawn_squares[i];
       if ((bitboard_tables.passed_pawn_mask[c][s] & board.pieces[1 - c].pawns) == 0)
         ev.pawns[c].passed |= SquareBit(s);
     }
-    ev.pawns[c].pawn_count = count;
-  }
   ev.MarkBishopPairs(board);
   ev.FindPawnlessFiles(board);
   ev.InitKingZones(board);
   ev.AnalysePawns(board);
+}
+
+// As the opening and middlegame drivers leave it before the piece terms:
+// the pawn analysis and the leading passed pawns.
+inline void Prepare(Evaluator& ev, const Board& board) {
+  PreparePawnAnalysis(ev, board);
   ev.EvaluatePassedPawns();
 }
 

@@ -42,9 +42,9 @@ bool IsLegal(int m, int pawn, int wk, int bk) {
   return true;
 }
 
-// Squares a queen (diagonals too) or rook on `from` attacks, with `block`
-// the only blocking man (the white king); the black king does not block,
-// since it cannot step back along the line of the check.
+// Whether a queen (diagonals too) or rook on `from` attacks `target`, with
+// `block` the only blocking man (the white king); the black king does not
+// block, since it cannot step back along the line of the check.
 bool SliderAttacks(bool queen, int from, int block, int target) {
   static const int kDirs[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
   const int ndirs = queen ? 8 : 4;
