@@ -29,6 +29,10 @@ std::string JoinArgs(const Args& args);
 // form (no move counters) is accepted too. False for a text the reader refuses.
 bool BoardFromFen(const std::string& fen, Board& board);
 
+// Reports a wrong result of a workload on standard error; the program then
+// ends with status 1 after the remaining workloads.
+void Failure(const std::string& message);
+
 // Prints one figure line: "name value".
 void Figure(const std::string& name, double value);
 void Figure(const std::string& name, long long value);

@@ -22,6 +22,8 @@ std::map<std::string, WorkloadFn>& Workloads() {
   return workloads;
 }
 
+bool any_failure = false;
+
 }  // namespace
 
 Registrar::Registrar(const char* name, CommandFn command) { Commands()[name] = command; }
@@ -52,6 +54,11 @@ bool BoardFromFen(const std::string& fen, Board& board) {
   return true;
 }
 
+void Failure(const std::string& message) {
+  any_failure = true;
+  std::fprintf(stderr, "FAILED %s\n", message.c_str());
+}
+
 void Figure(const std::string& name, double value) { std::printf("%s %.1f\n", name.c_str(), value); }
 void Figure(const std::string& name, long long value) { std::printf("%s %lld\n", name.c_str(), value); }
 
@@ -77,5 +84,5 @@ int main(int argc, char** argv) {
   Figure("bench_total_ms",
          static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
   std::fflush(stdout);
-  return 0;
+  return any_failure ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 #include "bitbases/bitbases.h"
 #include "core/bitboard_tables.h"
 #include "core/board.h"
+#include "core/geometry.h"
 
 namespace OrvexBitbases {
 
@@ -20,8 +21,6 @@ constexpr int RAMMED_PAWN_BLOCK = 98304;
 constexpr int RAMMED_PAWN_ROW = 2048;
 constexpr int RAMMED_PAWN_KING_ROW = 32;
 
-constexpr int Row(int s) { return s >> 3; }
-constexpr int Col(int s) { return s & 7; }
 
 static_assert(24 * TWO_PAWNS_BLOCK == TWO_PAWNS_BITBASE_SIZE);
 static_assert(20 * RAMMED_PAWN_BLOCK == RAMMED_PAWN_BITBASE_SIZE);
@@ -31,12 +30,12 @@ static_assert(sizeof(single_pawn_bitbases_data) == 65536);
 // as on the board; side is the mover's colour.
 int TwoPawnsEntry(int side, int mk, int ok, int mp, int op) {
   int mask = side != 0 ? VERTICAL_MIRROR : 0;
-  if (Col(mp) >= 4) mask ^= HORIZONTAL_MIRROR;
+  if (FileOf(mp) >= 4) mask ^= HORIZONTAL_MIRROR;
   mk ^= mask;
   ok ^= mask;
   mp ^= mask;
   op ^= mask;
-  const int block = (Row(mp) - 1) * 4 + Col(mp);
+  const int block = (RankOf(mp) - 1) * 4 + FileOf(mp);
   const int offset = block * TWO_PAWNS_BLOCK + (op - 8) * TWO_PAWNS_ROW + mk * TWO_PAWNS_KING_ROW + (ok & 15);
   return (two_pawns_bitbase_data[offset] >> (2 * (ok >> 4))) & 3;
 }
@@ -67,7 +66,7 @@ int ProbeSinglePawnBitbase(const Board& board) {
     m = black_to_move ? 0 : 1;
   }
   if ((single_pawn_bitbases_data[m][pawn][strong_king] >> weak_king) & 1) return 0;
-  const int magnitude = 32687 + 4 * Row(pawn);
+  const int magnitude = 32687 + 4 * RankOf(pawn);
   return m == 0 ? magnitude : -magnitude;
 }
 
@@ -85,7 +84,7 @@ int ProbeTwoPawnsBitbase(const Board& board) {
   const int entry = LookupTwoPawnsBitbase(board.side_to_move, board.pieces[WHITE].king_square,
                                           board.pieces[BLACK].king_square, white_pawn, black_pawn);
   const int mover_pawn = board.side_to_move == WHITE ? white_pawn : black_pawn ^ VERTICAL_MIRROR;
-  return TwoPawnsScore(entry, Row(mover_pawn));
+  return TwoPawnsScore(entry, RankOf(mover_pawn));
 }
 
 int ProbeRammedPawnBitbase(const Board& board) {
@@ -109,17 +108,17 @@ int ProbeRammedPawnBitbase(const Board& board) {
     mask = VERTICAL_MIRROR;
   }
   // The file of the rammed pawn is the same before and after the vertical mirror.
-  if (Col(rammed) >= 4) mask ^= HORIZONTAL_MIRROR;
+  if (FileOf(rammed) >= 4) mask ^= HORIZONTAL_MIRROR;
   rammed ^= mask;
   free_pawn ^= mask;
   strong_king ^= mask;
   weak_king ^= mask;
-  const int block = (Row(rammed) - 1) * 4 + Col(rammed);
+  const int block = (RankOf(rammed) - 1) * 4 + FileOf(rammed);
   const int offset = block * RAMMED_PAWN_BLOCK + (free_pawn - 8) * RAMMED_PAWN_ROW +
                      strong_king * RAMMED_PAWN_KING_ROW + (weak_king & 31);
   const int entry = (rammed_pawn_bitbase_data[offset] >> (4 * (weak_king >> 5) + 2 * weak_to_move)) & 3;
   if (entry == 3) {
-    const int magnitude = 32667 + 4 * Row(free_pawn);
+    const int magnitude = 32667 + 4 * RankOf(free_pawn);
     return weak_to_move ? -magnitude : magnitude;
   }
   if (entry == 1) {

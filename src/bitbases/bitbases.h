@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bitbases/single_pawn_bitbase.h"
-#include "settings/orvex_exception.h"
+#include "util/orvex_exception.h"
 
 struct Board;
 

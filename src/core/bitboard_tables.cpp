@@ -4,14 +4,13 @@
 #include <cstdlib>
 
 #include "core/board.h"
+#include "core/geometry.h"
 #include "util/random.h"
 
 BitboardTables bitboard_tables;
 
 namespace {
 
-constexpr int FileOf(int s) { return s & 7; }
-constexpr int RankOf(int s) { return s >> 3; }
 constexpr bool OnBoard(int f, int r) { return f >= 0 && f < 8 && r >= 0 && r < 8; }
 
 // File and rank steps of each direction code (index = code - 1).

@@ -8,10 +8,6 @@ using Bitboard = uint64_t;
 
 constexpr Bitboard SquareBit(int square) { return Bitboard{1} << square; }
 
-// Masks that stop a one-file shift from wrapping onto the other edge.
-constexpr Bitboard FILES_B_TO_H = 0xfefefefefefefefeULL;
-constexpr Bitboard FILES_A_TO_G = 0x7f7f7f7f7f7f7f7fULL;
-
 inline int PopCount(Bitboard b) { return std::popcount(b); }
 
 // Lowest set square; the set must not be empty.
@@ -26,3 +22,6 @@ inline int PopLowestSquare(Bitboard& b) {
   b &= b - 1;
   return square;
 }
+
+// The file and rank masks, defined with the board geometry.
+#include "core/geometry.h"

@@ -51,6 +51,15 @@ inline void AddUnits(PieceSet& p, int type, int sign) {
 
 inline int CodeOf(int type, int colour) { return colour == WHITE ? type : -type; }
 
+// Builds with debug checks verify the whole incremental state after every
+// make, unmake and null move; other builds pay nothing.
+inline void CheckIntegrity([[maybe_unused]] const Board& board) {
+#if ORVEX_DEBUG_CHECKS
+  const char* mismatch = board.ScratchMismatch();
+  if (mismatch != nullptr) CHECKED_ASSERT(false, std::string("board integrity: ") + mismatch);
+#endif
+}
+
 // Rights of a colour, and the corner right of a rook square (0 for none).
 constexpr unsigned COLOUR_RIGHTS[2] = {CAN_CASTLE_WHITE_SHORT | CAN_CASTLE_WHITE_LONG,
                                        CAN_CASTLE_BLACK_SHORT | CAN_CASTLE_BLACK_LONG};
@@ -263,6 +272,7 @@ void Board::MakeMove(Move move) {
   occupied = pieces[WHITE].all | pieces[BLACK].all;
   side_to_move = o;
   key ^= SIDE_TO_MOVE_KEY;
+  CheckIntegrity(*this);
 }
 
 void Board::UnmakePromotion(Move move) {
@@ -323,7 +333,7 @@ void Board::UnmakeMove(Move move) {
     case KING: {
       me.king_square = f;
       int rook_from, rook_to;
-      if ((f == 4 || f == 60) && CastlingRookSquares(t, rook_from, rook_to) && (t >> 3) == (f >> 3))
+      if ((f == 4 || f == 60) && CastlingRookSquares(t, rook_from, rook_to) && RankOf(t) == RankOf(f))
         UnmoveCastlingRook(me, rook_from, rook_to, Bit(rook_from) | Bit(rook_to), CodeOf(ROOK, s));
       break;
     }
@@ -343,6 +353,7 @@ void Board::UnmakeMove(Move move) {
     }
   }
   occupied = pieces[WHITE].all | pieces[BLACK].all;
+  CheckIntegrity(*this);
 }
 
 void Board::MakeNullMove() {
@@ -359,6 +370,7 @@ void Board::MakeNullMove() {
   current_key[ply + 1] = key ^ SIDE_TO_MOVE_KEY;
   ++ply;
   side_to_move ^= 1;
+  CheckIntegrity(*this);
 }
 
 // The key MakeMove would store, for probing the transposition table before
@@ -460,10 +472,10 @@ bool IsRankPinnedEnPassant(int a, int b, int k, const Board& board, const PieceS
 
 bool EnPassantOpensLine(const Board& board, int from, int to, int k, const PieceSet& pieces_of) {
   const BitboardTables& tb = bitboard_tables;
-  const int x = (from & ~7) | (to & 7);  // the captured pawn: beside the capturer
-  if ((to & 7) != (k & 7) && board.IsLineOpenToKing(x, k, pieces_of)) return true;
+  const int x = (from & ~7) | FileOf(to);  // the captured pawn: beside the capturer
+  if (FileOf(to) != FileOf(k) && board.IsLineOpenToKing(x, k, pieces_of)) return true;
   if (tb.direction[from][k] == DIR_NONE) return false;
-  if ((x >> 3) == (k >> 3) && IsRankPinnedEnPassant(from, x, k, board, pieces_of)) return true;
+  if (RankOf(x) == RankOf(k) && IsRankPinnedEnPassant(from, x, k, board, pieces_of)) return true;
   const int d = tb.direction[from][to];
   return d != tb.direction[from][k] && d != tb.direction[k][from] &&
          board.IsLineOpenToKing(from, k, pieces_of);
@@ -531,13 +543,13 @@ bool Board::IsMovePseudoLegal(Move move) const {
 
   if (p == PAWN) {
     // A pawn reaching the last rank must promote, and only there.
-    const bool last_rank = (t >> 3) == (s == WHITE ? 7 : 0);
+    const bool last_rank = RankOf(t) == (s == WHITE ? 7 : 0);
     if (last_rank != (q != 0) || (q && (q < KNIGHT || q > QUEEN))) return false;
     const int forward = s == WHITE ? 8 : -8;
     if (t == f + forward) {
       if (squares[t] != 0) return false;
     } else if (t == f + 2 * forward) {
-      if ((f >> 3) != (s == WHITE ? 1 : 6) || squares[t] != 0 || squares[f + forward] != 0) return false;
+      if (RankOf(f) != (s == WHITE ? 1 : 6) || squares[t] != 0 || squares[f + forward] != 0) return false;
     } else {
       // Captures: diagonal steps forward only.
       if (!(tb.pawn_attacks[s][f] & Bit(t))) return false;

@@ -189,6 +189,14 @@ struct Board {
   bool IsEnPassantPseudoLegal(Move move, int us) const;
   bool IsLineOpenToKing(int square, int king, const PieceSet& pieces_of) const;
 
+  // Checking: everything make and unmake keep up to date (piece sets, units,
+  // occupancies, material, keys, check flag), recomputed from the squares,
+  // agrees with what the board holds. Slow: builds with ORVEX_DEBUG_CHECKS
+  // assert it after every move; the tests call it directly.
+  bool MatchesScratch() const;
+  // The first field that disagrees, or nullptr.
+  const char* ScratchMismatch() const;
+
   // Text
   void Print(bool with_state) const;
 
@@ -221,5 +229,7 @@ bool EnPassantOpensLine(const Board& board, int from, int to, int k, const Piece
 
 std::string CastlingRightsText(const Board& board);
 std::string EnPassantSquareText(const Board& board);
-// FEN text through the game's own writer (defined with the game).
+// The game model declares and defines this (engine/user_board.h); the
+// declaration stays here only for code that still expects it with the board.
+// Nothing in the core may call it: the core's layer check would not link.
 std::string BoardToFen(const Board& board);

@@ -136,6 +136,8 @@ bool IsHashMoveUsable(const Board& board, uint32_t move);
 // ---------------------------------------------------------------------------
 // Pawn hash table
 
+// The entry's packing bodies and the table's probe read and write the
+// evaluator's pawn state, so they are defined with the evaluation.
 struct PAWN_HASH_ENTRY {
   uint64_t key;
   uint8_t position_type;

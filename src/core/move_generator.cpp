@@ -165,7 +165,7 @@ void GeneratePromotions(Generation& g, int from, int to, int captured) {
 }
 
 inline void WritePawnMove(Generation& g, int from, int to, int captured, int last_rank) {
-  if ((to >> 3) == last_rank) {
+  if (RankOf(to) == last_rank) {
     GeneratePromotions(g, from, to, captured);
     return;
   }

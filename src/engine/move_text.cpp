@@ -13,8 +13,8 @@ namespace {
 constexpr int TEXT_COPY_LENGTH = 16;
 
 void AppendSquare(std::string& text, int square) {
-  text += FileToChar(square & 7);
-  text += RankToChar(square >> 3);
+  text += FileToChar(FileOf(square));
+  text += RankToChar(RankOf(square));
 }
 
 bool IsCastling(Move move) {
@@ -84,13 +84,13 @@ void AppendDisambiguation(const Board& board, Move move, std::string& text) {
   bool shares_rank = false;
   for (Bitboard b = rivals; b;) {
     const int square = PopLowestSquare(b);
-    shares_file |= (square & 7) == (from & 7);
-    shares_rank |= (square >> 3) == (from >> 3);
+    shares_file |= FileOf(square) == FileOf(from);
+    shares_rank |= RankOf(square) == RankOf(from);
   }
   if (!shares_file) {
-    text += FileToChar(from & 7);
+    text += FileToChar(FileOf(from));
   } else if (!shares_rank) {
-    text += RankToChar(from >> 3);
+    text += RankToChar(RankOf(from));
   } else {
     AppendSquare(text, from);
   }
@@ -126,7 +126,7 @@ void MoveToSan(const Board& board, Move move, std::string& text) {
   const int piece = MovePiece(move);
   const bool capture = MoveCaptured(move) != 0;
   if (piece == PAWN) {
-    if (capture) text += FileToChar(MoveFrom(move) & 7);
+    if (capture) text += FileToChar(FileOf(MoveFrom(move)));
   } else {
     text += PIECE_LETTERS[piece];
     if (piece != KING) AppendDisambiguation(board, move, text);
@@ -235,7 +235,7 @@ Move FindCoordinateMove(const TextCopy& t, const Board& board, const Candidates&
   const int from = SquareFromChars(t.c[0], t.c[1]);
   const int to = SquareFromChars(t.c[2], t.c[3]);
   int promotion = PromotionOfLetter(t.c[4] == '=' ? t.c[5] : t.c[4]);
-  const int rank_to = to >> 3;
+  const int rank_to = RankOf(to);
   const bool pawn_on_origin = board.squares[from] == PAWN || board.squares[from] == -PAWN;
   if (promotion == 0 && pawn_on_origin && (rank_to == 0 || rank_to == 7)) promotion = QUEEN;
   for (int i = 0; i < candidates.count; ++i) {
@@ -284,8 +284,8 @@ struct SanRequirements {
     const int to = MoveTo(m), from = MoveFrom(m);
     return (piece < 0 || MovePiece(m) == piece) && (!capture || MoveCaptured(m) != 0) &&
            (!check || MoveCheckKind(m) != 0) && (promotion < 0 || MovePromotion(m) == promotion) &&
-           (to_file < 0 || (to & 7) == to_file) && (to_rank < 0 || (to >> 3) == to_rank) &&
-           (from_file < 0 || (from & 7) == from_file) && (from_rank < 0 || (from >> 3) == from_rank);
+           (to_file < 0 || FileOf(to) == to_file) && (to_rank < 0 || RankOf(to) == to_rank) &&
+           (from_file < 0 || FileOf(from) == from_file) && (from_rank < 0 || RankOf(from) == from_rank);
   }
 };
 

@@ -1,6 +1,5 @@
 #include "engine/startup.h"
 
-#include "core/bitboard_tables.h"
 #include "eval/evaluator.h"
 
 namespace OrvexStartup {
@@ -9,9 +8,9 @@ void InitializeGlobals() {
   static bool done = false;
   if (done) return;
   done = true;
-  // Order matters: each subsystem's initialiser is added here in start-up order.
-  InitializeBitboardTables();
-  InitializePhaseCurve();
+  // Each layer initialises the layers under it first, so the order of the
+  // generator's draws is fixed by the layering.
+  InitializeEvaluation();
 }
 
 }  // namespace OrvexStartup

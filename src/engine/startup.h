@@ -4,10 +4,10 @@
 
 namespace OrvexStartup {
 
-// Fills the global tables in start-up order: the bitboard tables (first draw
-// of the fixed-seed generator), then the evaluation's phase curve, and the
-// other process-wide objects. Safe to call more than once; only the first
-// call does the work.
+// Initialises every layer the engine runs on, each layer after the layers
+// it stands on: the core's bitboard tables (first draw of the fixed-seed
+// generator), the evaluation's phase curve, and the other process-wide
+// objects. Safe to call more than once; only the first call does the work.
 void InitializeGlobals();
 
 }  // namespace OrvexStartup

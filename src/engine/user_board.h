@@ -11,6 +11,7 @@
 #include "core/board.h"
 
 class EditBoard;
+class GameInfo;
 
 // Game status codes.
 enum GameResult {
@@ -95,6 +96,12 @@ class UserBoard {
   void SetFen(const std::string& fen);
   void ReadFen(std::istream& in);
 
+  // ---- PGN (engine/pgn.h)
+  void WritePgn(std::ostream& out, const GameInfo& info) const;
+  void WritePgnMoves(std::ostream& out) const;
+  void ReadPgn(std::istream& in, GameInfo& info);
+  void ReadPgnMoves(std::istream& in, const GameInfo& info);
+
   // Fullmove number of the current position: (ply_offset + moves) / 2 + 1.
   int FullmoveNumber() const;
   bool IsRunning() const { return current.result == RESULT_RUNNING; }
@@ -110,3 +117,7 @@ class UserBoard {
   void StartFromInitial(int offset);
   void PlayMove(Move move);
 };
+
+// FEN text of a bare board (fullmove 1), through the game's own writer so the
+// board text and the game agree on the format.
+std::string BoardToFen(const Board& board);

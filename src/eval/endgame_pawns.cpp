@@ -248,7 +248,7 @@ void Evaluator::ScorePawnDefenders(const Board& board) {
 }
 
 void Evaluator::ScoreWingMajorityPawns(const Board& board) {
-  constexpr Bitboard WING_FILES[2] = {0x0f0f0f0f0f0f0f0full, 0xf0f0f0f0f0f0f0f0ull};
+  constexpr Bitboard WING_FILES[2] = {FILES_UP_TO[3], FILES_FROM[4]};
   int score = 0;
   for (int wing = 0; wing < 2; ++wing) {
     const int holder = wing_majority[wing].side;

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "core/bitops.h"
+#include "core/geometry.h"
 #include "eval/weights.h"
 
 struct Board;
@@ -106,23 +107,6 @@ struct KnightAttackList {
   }
 };
 
-// File masks of the wing-majority records.
-constexpr Bitboard FILE_A_MASK = 0x0101010101010101ull;
-constexpr Bitboard FilesUpTo(int file) {
-  Bitboard mask = 0;
-  for (int f = 0; f <= file; ++f) mask |= FILE_A_MASK << f;
-  return mask;
-}
-constexpr Bitboard FilesFrom(int file) {
-  Bitboard mask = 0;
-  for (int f = file; f < 8; ++f) mask |= FILE_A_MASK << f;
-  return mask;
-}
-inline constexpr Bitboard FILES_UP_TO[8] = {FilesUpTo(0), FilesUpTo(1), FilesUpTo(2), FilesUpTo(3),
-                                            FilesUpTo(4), FilesUpTo(5), FilesUpTo(6), FilesUpTo(7)};
-inline constexpr Bitboard FILES_FROM[8] = {FilesFrom(0), FilesFrom(1), FilesFrom(2), FilesFrom(3),
-                                           FilesFrom(4), FilesFrom(5), FilesFrom(6), FilesFrom(7)};
-
 // Pawn square tables of the pawn-structure score (White's view, by square),
 // defined with that term.
 extern const int8_t PAWN_SQUARE_OPENING_FIRST[64];
@@ -141,6 +125,11 @@ extern PhaseCurve phase_curve;
 
 // Start-up step, right after the bitboard tables.
 void InitializePhaseCurve();
+
+// Start-up of the evaluation and the layers under it: the core's tables
+// first (they make the first draws of the fixed-seed generator), then the
+// phase curve. Only the first call does the work.
+void InitializeEvaluation();
 
 double CoverCurve(int cover);
 double PressureCurve(int pressure);

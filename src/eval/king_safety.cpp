@@ -10,14 +10,15 @@ namespace {
 
 constexpr int KING_SAFETY_SCALE[8] = {6, 6, 7, 8, 8, 9, 10, 11};
 
-constexpr Bitboard FILES_A_TO_D = 0x0F0F0F0F0F0F0F0Full;
-constexpr Bitboard FILES_E_TO_H = 0xF0F0F0F0F0F0F0F0ull;
-constexpr Bitboard RANKS_1_TO_3 = 0x0000000000FFFFFFull;
-constexpr Bitboard RANKS_1_TO_4 = 0x00000000FFFFFFFFull;
-constexpr Bitboard RANKS_5_TO_8 = 0xFFFFFFFF00000000ull;
-constexpr Bitboard RANKS_6_TO_8 = 0xFFFFFF0000000000ull;
-constexpr Bitboard RANK_3 = 0x0000000000FF0000ull;
-constexpr Bitboard RANK_6 = 0x0000FF0000000000ull;
+// The wings and halves of the board the pressure counters look at.
+constexpr Bitboard FILES_A_TO_D = FILES_UP_TO[3];
+constexpr Bitboard FILES_E_TO_H = FILES_FROM[4];
+constexpr Bitboard RANKS_1_TO_3 = RanksUpTo(2);
+constexpr Bitboard RANKS_1_TO_4 = RanksUpTo(3);
+constexpr Bitboard RANKS_5_TO_8 = RanksFrom(4);
+constexpr Bitboard RANKS_6_TO_8 = RanksFrom(5);
+constexpr Bitboard RANK_3 = RankMask(2);
+constexpr Bitboard RANK_6 = RankMask(5);
 
 // Enemy corners: a6-c8 and f6-h8 for White, a1-c3 and f1-h3 for Black.
 constexpr Bitboard CORNER_A8 = 0x0707070000000000ull;

@@ -49,7 +49,7 @@ ScorePair Evaluator::EvaluatePassedPawns() {
   Bitboard white = pawns[WHITE].passed;
   while (white) {
     const int square = HighestSquare(white);
-    const int file = square & 7, rank = square >> 3;
+    const int file = FileOf(square), rank = RankOf(square);
     pawns[WHITE].leading_passed |= SquareBit(square);
     pawns[WHITE].leading_passed_rank[file] = static_cast<uint16_t>(rank);
     const ScorePair w = evaluation_weights.PASSED_PAWN_RANK[rank];
@@ -60,7 +60,7 @@ ScorePair Evaluator::EvaluatePassedPawns() {
   Bitboard black = pawns[BLACK].passed;
   while (black) {
     const int square = LowestSquare(black);
-    const int file = square & 7, rank = square >> 3;
+    const int file = FileOf(square), rank = RankOf(square);
     pawns[BLACK].leading_passed |= SquareBit(square);
     pawns[BLACK].leading_passed_rank[file] = static_cast<uint16_t>(rank);
     const ScorePair w = evaluation_weights.PASSED_PAWN_RANK[7 - rank];

@@ -351,7 +351,7 @@ void Evaluator::ScoreWingMajorities(const Board& board) {
     const int enemy = OtherSide(c);
     Gain(*this, c, evaluation_weights.wing_majority_bonus);
     A(*this, c, i) += 2;
-    const Bitboard wing_files = i == 0 ? 0x0F0F0F0F0F0F0F0Full : 0xF0F0F0F0F0F0F0F0ull;
+    const Bitboard wing_files = i == 0 ? FILES_UP_TO[3] : FILES_FROM[4];
     const Bitboard middle_ranks =
         RelativeRankMask(c, 2) | RelativeRankMask(c, 3) | RelativeRankMask(c, 4) | RelativeRankMask(c, 5);
     for (Bitboard movers = board.pieces[c].pawns & wing_files & middle_ranks & ~pawns[c].passed; movers;) {

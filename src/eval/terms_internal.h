@@ -10,6 +10,7 @@
 #include "core/bitboard_tables.h"
 #include "core/bitops.h"
 #include "core/board.h"
+#include "core/geometry.h"
 #include "eval/evaluator.h"
 #include "eval/weights.h"
 
@@ -20,8 +21,8 @@ constexpr int OtherSide(int side) { return side ^ 1; }
 // Terms are written for White; Black reads the board upside down.
 constexpr int Mirror(int square) { return square ^ 56; }
 constexpr int Relative(int side, int square) { return side == 0 ? square : Mirror(square); }
-constexpr int FileOf(int square) { return square & 7; }
-constexpr int RankOf(int square) { return square >> 3; }
+using ::FileOf;
+using ::RankOf;
 constexpr int RelativeRank(int side, int square) { return RankOf(Relative(side, square)); }
 constexpr int Ahead(int side) { return side == 0 ? 8 : -8; }
 
@@ -69,8 +70,6 @@ inline int FirstFromBack(int side, Bitboard set) {
 // The most advanced square of a set for the side.
 inline int MostAdvanced(int side, Bitboard set) { return side == 0 ? HighestSquare(set) : LowestSquare(set); }
 
-constexpr Bitboard FILE_MASK_H = 0x8080808080808080ull;
-constexpr Bitboard RANK_MASK_1 = 0xFFull;
 constexpr Bitboard LIGHT_SQUARE_SET = 0x55AA55AA55AA55AAull;
 constexpr Bitboard DARK_SQUARE_SET = 0xAA55AA55AA55AA55ull;
 constexpr Bitboard INNER_SQUARES = 0x007E7E7E7E7E7E00ull;   // off the edge
@@ -79,8 +78,11 @@ constexpr Bitboard CENTRE_RING = 0x00003C24243C0000ull;     // the squares aroun
 constexpr Bitboard A1H8_LONG_DIAGONAL = 0x8040201008040201ull;
 constexpr Bitboard H1A8_LONG_DIAGONAL = 0x0102040810204080ull;
 
-constexpr Bitboard FileMask(int file) { return FILE_A_MASK << file; }
-constexpr Bitboard RankMask(int rank) { return RANK_MASK_1 << (8 * rank); }
+// The file and rank masks are the core's.
+using ::FILE_MASK_H;
+using ::FileMask;
+using ::RANK_MASK_1;
+using ::RankMask;
 constexpr Bitboard RelativeRankMask(int side, int relative_rank) {
   return RankMask(side == 0 ? relative_rank : 7 - relative_rank);
 }
@@ -113,7 +115,7 @@ constexpr int KnightPawnCountBonus(int pawn_count) {
 template <typename T>
 constexpr std::array<T, 64> FromPrintedRows(const std::array<T, 64>& printed) {
   std::array<T, 64> table{};
-  for (int square = 0; square < 64; ++square) table[square] = printed[(7 - (square >> 3)) * 8 + (square & 7)];
+  for (int square = 0; square < 64; ++square) table[square] = printed[(7 - RankOf(square)) * 8 + FileOf(square)];
   return table;
 }
 

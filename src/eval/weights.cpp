@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdlib>
 
+#include "core/bitboard_tables.h"
 #include "core/board.h"
 #include "eval/evaluator.h"
 #include "eval/terms_internal.h"
@@ -245,6 +246,14 @@ void InitializePhaseCurve() {
                      0.07369495345398903;
     phase_curve.entry[k] = std::clamp(y, 0.0, 1.0);
   }
+}
+
+void InitializeEvaluation() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  InitializeBitboardTables();
+  InitializePhaseCurve();
 }
 
 double CoverCurve(int cover) {

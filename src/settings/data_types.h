@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/orvex_exception.h"
+#include "util/orvex_exception.h"
 
 namespace OptimizeInterface {
 

@@ -1,18 +1,5 @@
-// Base of every exception that carries a message text.
+// The exception base lives with the utilities; this name stays for the code
+// that includes it from here.
 #pragma once
 
-#include <string>
-#include <utility>
-
-class OrvexException {
- public:
-  explicit OrvexException(std::string message) : message_(std::move(message)) {}
-  virtual ~OrvexException() = 0;
-
-  virtual const std::string& What() const { return message_; }
-
- private:
-  std::string message_;
-};
-
-inline OrvexException::~OrvexException() = default;
+#include "util/orvex_exception.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "settings/data_types.h"
-#include "settings/orvex_exception.h"
+#include "util/orvex_exception.h"
 
 namespace OptimizeInterface {
 

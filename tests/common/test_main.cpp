@@ -1,11 +1,11 @@
-// Shared main of the test programs: the global tables are filled once, in
-// start-up order, before any test runs.
+// Shared main of the test programs: the tested layers' global tables are
+// filled once, in start-up order, before any test runs.
 #include <gtest/gtest.h>
 
-#include "engine/startup.h"
+#include "common/layer_init.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  OrvexStartup::InitializeGlobals();
+  InitializeTestedLayers();
   return RUN_ALL_TESTS();
 }

@@ -6,13 +6,16 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "core/attacks.h"
 #include "core/bitboard_tables.h"
 #include "core/board.h"
 #include "core/core_test_util.h"
+#include "core/perft.h"
 #include "core/position_keys.h"
 #include "util/header_constants.h"
 
@@ -63,14 +66,12 @@ Board FromFen(const char* fen) {
 // On a mismatch, the per-move counts point at the faulty subtree.
 void ExpectPerft(const char* fen, int depth, uint64_t expected) {
   Board board = FromFen(fen);
-  const uint64_t nodes = Perft(board, depth);
-  EXPECT_EQ(nodes, expected) << fen << " depth " << depth;
-  if (nodes != expected)
-    for (Move m : Generate(board, GEN_ALL)) {
-      board.MakeMove(m);
-      ADD_FAILURE() << MoveText(m) << " " << Perft(board, depth - 1);
-      board.UnmakeMove(m);
-    }
+  PerftDivision division;
+  PerftDivide(board, depth, division);
+  EXPECT_EQ(division.total, expected) << fen << " depth " << depth;
+  if (division.total != expected)
+    for (int i = 0; i < division.count; ++i)
+      ADD_FAILURE() << MoveText(division.root_moves[i].move) << " " << division.root_moves[i].nodes;
 }
 
 struct PerftCase {
@@ -108,6 +109,33 @@ TEST(Perft, StandardPositions) {
   for (const PerftCase& c : cases) ExpectPerft(c.fen, c.depth, c.nodes);
 }
 
+// The split adds up to the total, names each root move once and leaves the
+// board as it was.
+TEST(Perft, DivideSplitsTheTotalByRootMove) {
+  Board board = FromFen(START);
+  const uint64_t key = board.Key();
+  PerftDivision division;
+  PerftDivide(board, 3, division);
+  EXPECT_EQ(division.count, 20);
+  EXPECT_EQ(division.total, 8902u);
+  std::map<std::string, uint64_t> by_move;
+  uint64_t sum = 0;
+  for (int i = 0; i < division.count; ++i) {
+    sum += division.root_moves[i].nodes;
+    by_move[MoveText(division.root_moves[i].move)] = division.root_moves[i].nodes;
+  }
+  EXPECT_EQ(sum, division.total);
+  EXPECT_EQ(by_move.size(), 20u);
+  EXPECT_EQ(by_move["e2e4"], 600u);
+  EXPECT_EQ(by_move["b2b4"], 421u);
+  EXPECT_EQ(by_move["d2d3"], 539u);
+  EXPECT_EQ(by_move["g1f3"], 440u);
+  EXPECT_EQ(board.Key(), key);
+  EXPECT_EQ(board.ply, 0);
+  EXPECT_EQ(Perft(board, 0), 1u);
+  EXPECT_EQ(Perft(board, 1), 20u);
+}
+
 TEST(PerftLong, DeepStandardPositions) {
   const PerftCase cases[] = {
       {START, 6, 119060324},     {KIWIPETE, 5, 193690690}, {ENDGAME, 7, 178633661},
@@ -122,6 +150,8 @@ TEST(PerftLong, DeepStandardPositions) {
 // Everything a board keeps, recomputed from its squares, must equal what the
 // incremental updates kept.
 void ExpectBoardMatchesScratch(const Board& board) {
+  ASSERT_STREQ(board.ScratchMismatch(), nullptr);
+  // And against a board set up afresh from the same squares.
   Board scratch;
   ASSERT_TRUE(scratch.SetPosition(board.squares, board.side_to_move, board.State().en_passant_square,
                                   board.State().castling_rights));

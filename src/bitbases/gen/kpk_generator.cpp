@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/geometry.h"
+
 namespace {
 
 constexpr int kLegalPositions = 331352;
@@ -19,22 +21,20 @@ constexpr int kDrawPositions = 108788;
 
 enum Status : std::uint8_t { ILLEGAL, UNKNOWN, WIN, DRAW };
 
-int Row(int s) { return s >> 3; }
-int Col(int s) { return s & 7; }
 int Distance(int a, int b) {
-  const int dr = std::abs(Row(a) - Row(b));
-  const int dc = std::abs(Col(a) - Col(b));
+  const int dr = std::abs(RankOf(a) - RankOf(b));
+  const int dc = std::abs(FileOf(a) - FileOf(b));
   return dr > dc ? dr : dc;
 }
 int Index(int m, int pawn, int wk, int bk) { return ((m * 64 + pawn) * 64 + wk) * 64 + bk; }
 
 bool PawnAttacks(int pawn, int s) {
-  if (Row(s) != Row(pawn) + 1) return false;
-  return std::abs(Col(s) - Col(pawn)) == 1;
+  if (RankOf(s) != RankOf(pawn) + 1) return false;
+  return std::abs(FileOf(s) - FileOf(pawn)) == 1;
 }
 
 bool IsLegal(int m, int pawn, int wk, int bk) {
-  if (Row(pawn) < 1 || Row(pawn) > 6) return false;
+  if (RankOf(pawn) < 1 || RankOf(pawn) > 6) return false;
   if (wk == bk || wk == pawn || bk == pawn) return false;
   if (Distance(wk, bk) <= 1) return false;
   // With White to move, Black may not stand in check.
@@ -49,7 +49,7 @@ bool SliderAttacks(bool queen, int from, int block, int target) {
   static const int kDirs[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
   const int ndirs = queen ? 8 : 4;
   for (int d = 0; d < ndirs; ++d) {
-    int r = Row(from) + kDirs[d][0], c = Col(from) + kDirs[d][1];
+    int r = RankOf(from) + kDirs[d][0], c = FileOf(from) + kDirs[d][1];
     while (r >= 0 && r < 8 && c >= 0 && c < 8) {
       const int s = r * 8 + c;
       if (s == target) return true;
@@ -86,10 +86,10 @@ Status SolveWhiteToMove(const std::vector<Status>& table, int pawn, int wk, int 
   }
   const int push = pawn + 8;
   if (push == wk || push == bk) return UNKNOWN;
-  if (Row(push) == 7) return PromotionWins(push, wk, bk) ? WIN : UNKNOWN;
+  if (RankOf(push) == 7) return PromotionWins(push, wk, bk) ? WIN : UNKNOWN;
   if (table[Index(1, push, wk, bk)] == WIN) return WIN;
   const int jump = pawn + 16;
-  if (Row(pawn) == 1 && jump != wk && jump != bk && table[Index(1, jump, wk, bk)] == WIN) return WIN;
+  if (RankOf(pawn) == 1 && jump != wk && jump != bk && table[Index(1, jump, wk, bk)] == WIN) return WIN;
   return UNKNOWN;
 }
 

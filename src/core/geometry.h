@@ -1,0 +1,48 @@
+// Board geometry every layer shares: files and ranks of squares, file and
+// rank masks, and the masks of file and rank ranges. Squares run a1 = 0 to
+// h8 = 63, file-major within a rank.
+#pragma once
+
+#include "core/bitops.h"
+
+constexpr int FileOf(int square) { return square & 7; }
+constexpr int RankOf(int square) { return square >> 3; }
+
+constexpr Bitboard FILE_A_MASK = 0x0101010101010101ull;
+constexpr Bitboard FILE_MASK_H = FILE_A_MASK << 7;
+constexpr Bitboard RANK_MASK_1 = 0xFFull;
+
+constexpr Bitboard FileMask(int file) { return FILE_A_MASK << file; }
+constexpr Bitboard RankMask(int rank) { return RANK_MASK_1 << (8 * rank); }
+
+// Files a..file and file..h.
+constexpr Bitboard FilesUpTo(int file) {
+  Bitboard mask = 0;
+  for (int f = 0; f <= file; ++f) mask |= FileMask(f);
+  return mask;
+}
+constexpr Bitboard FilesFrom(int file) {
+  Bitboard mask = 0;
+  for (int f = file; f < 8; ++f) mask |= FileMask(f);
+  return mask;
+}
+// Ranks 1..rank and rank..8 (ranks counted from 0).
+constexpr Bitboard RanksUpTo(int rank) {
+  Bitboard mask = 0;
+  for (int r = 0; r <= rank; ++r) mask |= RankMask(r);
+  return mask;
+}
+constexpr Bitboard RanksFrom(int rank) {
+  Bitboard mask = 0;
+  for (int r = rank; r < 8; ++r) mask |= RankMask(r);
+  return mask;
+}
+
+inline constexpr Bitboard FILES_UP_TO[8] = {FilesUpTo(0), FilesUpTo(1), FilesUpTo(2), FilesUpTo(3),
+                                            FilesUpTo(4), FilesUpTo(5), FilesUpTo(6), FilesUpTo(7)};
+inline constexpr Bitboard FILES_FROM[8] = {FilesFrom(0), FilesFrom(1), FilesFrom(2), FilesFrom(3),
+                                           FilesFrom(4), FilesFrom(5), FilesFrom(6), FilesFrom(7)};
+
+// Masks that stop a one-file shift from wrapping onto the other edge.
+constexpr Bitboard FILES_B_TO_H = FilesFrom(1);
+constexpr Bitboard FILES_A_TO_G = FilesUpTo(6);

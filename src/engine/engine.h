@@ -1,0 +1,140 @@
+// The engine object every command executes against: the game in play, the
+// chess clock, the current front end, the two player records, the settings
+// block, the search, the draw and resign advisor and the predicted move.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/board.h"
+#include "engine/chess_clock.h"
+#include "engine/draw_resign_advisor.h"
+#include "engine/user_board.h"
+#include "search/search_request.h"
+
+class Search;
+namespace OrvexInterfaces {
+class BasicProtocol;
+}
+
+// The process-wide record from which new player records take their names
+// and ratings; the name and rating commands change it.
+struct StandardOpponent {
+  std::string name;
+  int opponent_rating = 0;  // rating of a new record of the opponent
+  int engine_rating = 0;    // rating of a new record of the engine
+};
+
+extern StandardOpponent standard_opponent;
+
+struct PlayerInfo {
+  std::string name;
+  int rating = 0;
+  bool played_by_engine = false;
+  bool active = false;  // the engine moves for this player now
+
+  static PlayerInfo MakeStandardOpponent();
+  static PlayerInfo MakeEngine(bool active);
+};
+
+// What the search is doing.
+enum SearchState {
+  SEARCH_STATE_IDLE = 0,
+  SEARCH_STATE_NORMAL = 1,
+  SEARCH_STATE_PONDERING = 2,
+  SEARCH_STATE_ANALYZE = 3,
+  SEARCH_STATE_PUZZLE = 4,
+};
+
+// Whom the engine moves for.
+enum GameMode {
+  GAME_MODE_FORCE = 0,
+  GAME_MODE_ONE_SIDE = 1,
+  GAME_MODE_BOTH_SIDES = 2,
+  GAME_MODE_ANALYZE = 3,
+};
+
+// Special values of Engine::predicted_move; any other value is a move word.
+enum PredictedMoveCode {
+  PREDICTED_NONE = 0,
+  PREDICTED_NO_MOVE_FOUND = 1,
+  PREDICTED_HINT_PENDING = 2,
+};
+
+struct EngineSettings {
+  bool ponder = false;
+  int search_state = SEARCH_STATE_IDLE;  // written by the driver (and a ponder hit)
+  int game_mode = GAME_MODE_ONE_SIDE;
+  int fixed_time_ms = 0;  // st; 0: none
+  int depth_limit = 0;    // sd; 0: none
+  int hint_time_ms = 1000;
+};
+
+class Engine {
+ public:
+  // Takes ownership of the front end (the pointer is left empty). When
+  // building the engine fails, the front end is deleted.
+  explicit Engine(OrvexInterfaces::BasicProtocol*& front_end);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // ---- Playing moves (both must be legal in the game's position)
+  // The opponent's move: clock to the other side, move made, logged.
+  void PlayUserMove(Move move);
+  // The engine's move: as above, then announced through the front end.
+  void PlayEngineMove(Move move);
+
+  // ---- Front end
+  // Installs a new front end, which takes over the old one's personality and
+  // identity; the old one is deleted. The pointer is left empty. When taking
+  // over the state throws, nothing changes and the pointer still owns it.
+  void ReplaceProtocol(OrvexInterfaces::BasicProtocol*& front_end);
+
+  // The search object (owned for the whole run).
+  Search& GetSearch() { return *search; }
+  const Search& GetSearch() const { return *search; }
+
+  UserBoard game;
+  GameClock clock;
+  OrvexInterfaces::BasicProtocol* protocol = nullptr;
+  PlayerInfo white;
+  PlayerInfo black;
+  EngineSettings settings;
+  Search* search = nullptr;
+  DrawResignAdvisor advisor;
+  int predicted_move = PREDICTED_NONE;
+
+ private:
+  // Clock, move and prediction; returns the move's text.
+  std::string PlayMove(Move move);
+};
+
+// ---- Search requests
+
+// The caller's choice of search.
+enum SearchRequestKind {
+  REQUEST_NORMAL = 1,
+  REQUEST_PONDERING = 2,
+  REQUEST_ANALYSIS = 3,
+  REQUEST_HINT = 4,
+};
+
+// Time budget of one move from a clock: moves_to_go -1 means the rest of
+// the game, remaining_ms the side's remaining time, fixed_time_ms the st
+// value (0 none).
+struct TimeBudget {
+  int max_time_limit;
+  int variable_time_limit;
+};
+TimeBudget ComputeTimeBudget(int moves_to_go, int64_t remaining_ms, int fixed_time_ms);
+
+// The request a search of the given kind gets from the engine's clock and
+// settings.
+SearchRequest BuildSearchRequest(const Engine& engine, int kind);
+// Throws search_request_received_exception with the request and a copy of
+// the game; never returns.
+[[noreturn]] void RequestSearch(const Engine& engine, int kind, const UserBoard& game);
+// Starts pondering on the predicted move (or on the move of a short puzzle
+// search when there is none); returns when there is nothing to ponder on.
+void RequestPonderSearch(const Engine& engine);

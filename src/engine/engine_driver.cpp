@@ -1,0 +1,298 @@
+#include "engine/engine_driver.h"
+
+#include <memory>
+
+#include "engine/basic_protocol.h"
+#include "engine/command.h"
+#include "engine/engine.h"
+#include "engine/input_reader.h"
+#include "engine/user_board.h"
+#include "search/search.h"
+#include "util/header_constants.h"
+#include "util/output_log.h"
+#include "util/timer.h"
+
+using OrvexInterfaces::BasicProtocol;
+using OrvexInterfaces::Command;
+
+namespace {
+
+// Milliseconds between the looks at the input while a finished game is
+// "analysed".
+constexpr int ANALYZE_WAIT_MS = 125;
+
+EngineDriver* current_driver = nullptr;
+
+// The front end the driver starts with; the console when none is installed.
+BasicProtocol* CreateFirstFrontEnd() {
+  return OrvexInterfaces::CreateProtocol(OrvexInterfaces::ProtocolKind::CONSOLE);
+}
+
+}  // namespace
+
+int SearchModeToSearchState(int mode) {
+  switch (mode) {
+    case SEARCH_NORMAL:
+      return SEARCH_STATE_NORMAL;
+    case SEARCH_ANALYZE:
+      return SEARCH_STATE_ANALYZE;
+    case SEARCH_PONDERING:
+      return SEARCH_STATE_PONDERING;
+    case SEARCH_PUZZLE:
+      return SEARCH_STATE_PUZZLE;
+    default:
+      return SEARCH_STATE_IDLE;
+  }
+}
+
+void LogSearchStart(const UserBoard& game, const SearchRequest& request) {
+  LogOnlySection log_only;
+  output_log << LOG_STARTING_SEARCH << " (" << LOG_NOT_SENT_TO_XBOARD << ")\n";
+  game.Display(true);
+  output_log << LOG_FIELD_FEN << ": " << game.ToFen() << "\n";
+  output_log << LOG_FIELD_SEARCH_SETTINGS << ":\n";
+  output_log << LOG_FIELD_TYPE << "=" << OrvexInterfaces::SearchModeName(request.type) << "\n";
+  output_log << LOG_FIELD_MAX_DEPTH << "=" << request.max_depth << "\n";
+  output_log << LOG_FIELD_MAX_TIME_LIMIT << "=" << request.max_time_limit << "\n";
+  output_log << LOG_FIELD_VARIABLE_TIME_LIMIT << "=" << request.variable_time_limit << "\n("
+             << LOG_NOT_SENT_TO_XBOARD << ")\n";
+}
+
+EngineDriver::EngineDriver(const std::vector<std::string>& arguments)
+    : EngineDriver(arguments, StandardInput()) {}
+
+EngineDriver::EngineDriver(const std::vector<std::string>& arguments, InputReader& reader) : input(&reader) {
+  BasicProtocol* front_end = CreateFirstFrontEnd();
+  engine = new Engine(front_end);  // deletes the front end when it fails
+  previous_driver = current_driver;
+  current_driver = this;
+  ExecuteStartupCommands(arguments);
+}
+
+EngineDriver::~EngineDriver() {
+  while (!commands.empty()) DeleteFrontCommand();
+  delete engine;
+  engine = nullptr;
+  if (current_driver == this) current_driver = previous_driver;
+}
+
+EngineDriver* EngineDriver::Current() { return current_driver; }
+
+SearchReporter& EngineDriver::Reporter() { return *engine->protocol; }
+
+void EngineDriver::DeleteFrontCommand() {
+  delete commands.front();
+  commands.pop_front();
+}
+
+void EngineDriver::Run() {
+  SearchRequest pending_request;
+  UserBoard pending_game;
+  bool pending = false;
+  for (;;) {
+    try {
+      while (pending) {
+        pending = false;
+        StartSearch(pending_request, pending_game);
+      }
+      for (;;) {
+        ReadInputIfIdle();
+        ParseNextInputLine();
+        ExecuteNextCommand();
+      }
+    } catch (const ErrorCommand& error) {
+      engine->protocol->WriteLine(error.What());
+    } catch (const search_request_received_exception& request) {
+      pending_request = request.request;
+      pending_game = request.game;
+      pending = true;
+    } catch (const quit_command_received_exception&) {
+      return;
+    } catch (const search_aborted_exception&) {
+      // Only a search should see this; should the search state ever claim a
+      // search that is not running, the command's second run finds it idle.
+      engine->settings.search_state = SEARCH_STATE_IDLE;
+    }
+  }
+}
+
+void EngineDriver::ReadInputIfIdle() {
+  if (!input_lines.empty() || !commands.empty()) return;
+  engine->protocol->ShowPrompt(engine->game);
+  input_lines.push_back(input->ReadLine());
+}
+
+void EngineDriver::ParseNextInputLine() {
+  if (!commands.empty() || input_lines.empty()) return;
+  const std::string line = std::move(input_lines.front());
+  input_lines.pop_front();
+  try {
+    commands.push_back(engine->protocol->ParseLine(line));
+  } catch (const ErrorCommand& error) {
+    engine->protocol->WriteLine(error.What());
+  }
+}
+
+void EngineDriver::ExecuteNextCommand() {
+  if (commands.empty()) return;
+  Command* command = commands.front();
+  if (command->done) {
+    DeleteFrontCommand();
+    return;
+  }
+  try {
+    command->Execute(*engine);
+  } catch (const ErrorCommand& error) {
+    // The command may be deleted before the line is written: keep the text.
+    const std::string text = error.What();
+    DeleteFrontCommand();
+    engine->protocol->WriteLine(text);
+  }
+}
+
+void EngineDriver::QueueInputLine() { input_lines.push_back(input->ReadLine()); }
+
+std::string EngineDriver::TakeInputLine() {
+  if (input_lines.empty()) return input->ReadLine();
+  std::string line = std::move(input_lines.front());
+  input_lines.pop_front();
+  return line;
+}
+
+std::string ReadNextInputLine() {
+  if (EngineDriver* driver = EngineDriver::Current()) return driver->TakeInputLine();
+  return StandardInput().ReadLine();
+}
+
+void EngineDriver::PollInput() {
+  for (;;) {
+    if (!input_lines.empty() || !commands.empty()) {
+      ParseNextInputLine();
+      ExecuteNextCommand();
+    } else if (input->IsLineAvailable()) {
+      QueueInputLine();
+    } else {
+      return;
+    }
+  }
+}
+
+// An analysis of a finished game has nothing to search: serve input every
+// 125 ms until a command stops the "analysis".
+void EngineDriver::AnalyzeFinishedGame() {
+  engine->settings.search_state = SEARCH_STATE_ANALYZE;
+  LogOnly(MSG_ANALYZE_COMPATIBILITY);
+  try {
+    for (;;) {
+      SleepMilliseconds(ANALYZE_WAIT_MS);
+      PollInput();
+    }
+  } catch (const search_aborted_exception&) {
+    engine->settings.search_state = SEARCH_STATE_IDLE;
+  }
+}
+
+void EngineDriver::StartSearch(const SearchRequest& request, const UserBoard& game) {
+  if (!game.IsRunning() && request.type == SEARCH_ANALYZE) {
+    AnalyzeFinishedGame();
+    return;
+  }
+  LogSearchStart(game, request);
+  engine->settings.search_state = SearchModeToSearchState(request.type);
+  engine->search->Start(request, game, *this);
+}
+
+void EngineDriver::OnSearchFinished(bool discard) {
+  const int finished_state = engine->settings.search_state;
+  engine->settings.search_state = SEARCH_STATE_IDLE;
+  if (discard) {
+    if (finished_state == SEARCH_STATE_PUZZLE && engine->predicted_move == PREDICTED_HINT_PENDING)
+      engine->predicted_move = PREDICTED_NO_MOVE_FOUND;
+    return;
+  }
+  if (finished_state == SEARCH_STATE_PUZZLE) {
+    HandleFinishedPuzzleSearch();
+  } else if (finished_state == SEARCH_STATE_NORMAL) {
+    HandleFinishedNormalSearch();
+  }
+  // Pondering and analysis end without a move.
+}
+
+void EngineDriver::HandleFinishedPuzzleSearch() {
+  const int before = engine->predicted_move;
+  const Move best = engine->search->best_move & MOVE_BITS_MASK;
+  // A move the game does not allow is no prediction at all.
+  engine->predicted_move =
+      best != INVALID && engine->game.IsLegalMove(best) ? int(best) : PREDICTED_NO_MOVE_FOUND;
+  if (before == PREDICTED_HINT_PENDING) return;  // the hint command answers
+  if (!engine->settings.ponder || engine->predicted_move == PREDICTED_NO_MOVE_FOUND) return;
+  UserBoard after_prediction(engine->game);
+  after_prediction.MakeMove(Move(engine->predicted_move));
+  if (after_prediction.IsRunning()) RequestSearch(*engine, REQUEST_PONDERING, after_prediction);
+}
+
+void EngineDriver::HandleFinishedNormalSearch() {
+  Engine& e = *engine;
+  BasicProtocol& front_end = *e.protocol;
+  DrawResignAdvisor& advisor = e.advisor;
+  advisor.Update(e, e.search->best_score);
+
+  if (advisor.opponent_draw_offer) {
+    if (advisor.ShouldAcceptDraw()) {
+      front_end.AcceptDraw();
+      advisor.opponent_draw_offer = false;  // answered: no later search may accept it again
+      if (front_end.IsConsole()) {
+        e.game.current.result = RESULT_DRAWN;
+        e.game.current.reason = REASON_AGREEMENT;
+        front_end.SendGameOver(RESULT_DRAWN, REASON_AGREEMENT, GAME_MODE_ONE_SIDE);
+        e.clock.Stop();
+        return;
+      }
+    } else {
+      LogOnly("Engine rejects draw offer");
+      front_end.RejectDraw(advisor.opponent_is_computer);
+      advisor.opponent_draw_offer = false;
+    }
+  }
+
+  const Move best = e.search->best_move & MOVE_BITS_MASK;
+  if (best == INVALID || !e.game.IsLegalMove(best)) {
+    // Nothing the game allows: play nothing rather than end the process.
+    LogOnly("No legal best move after the search");
+    return;
+  }
+  e.PlayEngineMove(best);
+  front_end.ShowBoardAfterChange(e.game);
+
+  if (!e.game.IsRunning()) {
+    front_end.SendGameOver(e.game.current.result, e.game.current.reason, GAME_MODE_ONE_SIDE);
+    e.clock.Stop();
+    return;
+  }
+  if (advisor.ShouldResign()) {
+    front_end.Resign();
+    if (front_end.IsConsole()) {
+      const int result = e.white.active ? RESULT_BLACK_WON : RESULT_WHITE_WON;
+      e.game.current.result = result;
+      e.game.current.reason = REASON_RESIGNATION;
+      front_end.SendGameOver(result, REASON_RESIGNATION, GAME_MODE_ONE_SIDE);
+      e.clock.Stop();
+    }
+  } else if (advisor.ShouldOfferDraw()) {
+    front_end.OfferDraw();
+    advisor.since_engine_draw_offer = 0;
+  }
+
+  if (!e.game.IsRunning() || !e.settings.ponder) return;
+  const std::vector<MoveWithText>& pv = e.search->principal_variation;
+  const Move expected = pv.size() >= 2 ? pv[1].move & MOVE_BITS_MASK : INVALID;
+  if (expected == INVALID || !e.game.IsLegalMove(expected)) {
+    // No usable reply to ponder on: a short puzzle search finds one first.
+    e.predicted_move = PREDICTED_NONE;
+    RequestSearch(e, REQUEST_HINT, e.game);
+  }
+  e.predicted_move = int(expected);
+  UserBoard after_prediction(e.game);
+  after_prediction.MakeMove(expected);
+  RequestSearch(e, REQUEST_PONDERING, after_prediction);
+}

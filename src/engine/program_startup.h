@@ -1,0 +1,28 @@
+// Program start-up: the process-wide tables at their working sizes, the
+// bitbase directory and bitbases, the command-line arguments, and the one
+// engine driver that serves standard input until the end.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace OrvexStartup {
+
+constexpr uint64_t TRANSPOSITION_TABLE_BYTES = uint64_t{32} << 20;
+constexpr uint64_t PAWN_HASH_TABLE_BYTES = uint64_t{4} << 20;
+constexpr uint64_t EVALUATION_HASH_TABLE_BYTES = uint64_t{4} << 20;
+
+// Resizes the three hash tables; a table that cannot grow keeps its size.
+void ResizeHashTables();
+// The arguments after the program path that are not empty, in order.
+std::vector<std::string> CollectArguments(int argc, const char* const* argv);
+// Keeps the terminal settings standard input had at start, and brings them
+// back however the process ends: at exit, on a fatal signal and when an
+// unhandled exception ends it.
+void ProtectTerminalSettings();
+
+// Everything main does; returns main's status.
+int RunProgram(int argc, const char* const* argv);
+
+}  // namespace OrvexStartup

@@ -1,0 +1,62 @@
+// The order in which a node searches its moves. Keys live in bits 23-31 of the
+// move words on the move stack, so moves compare as whole unsigned words: the
+// key first, the move's own bits between equal keys.
+//
+// PickNextMove is the staged picker of full-width nodes and nodes in check: it
+// hands out blocks (promising tacticals with the killers, optionally the best
+// history moves, the other tacticals, the history moves, the rest) and does a
+// stage's work only once the blocks before it failed to cut off.
+// ScoreTacticalMoves keys the moves of a quiescence node in one pass.
+#pragma once
+
+#include <cstdint>
+
+#include "core/board.h"
+
+class HistoryTable;
+class SearchTree;
+
+// Margins by position type: how far below its bound a node's material may be
+// before a move must win material to matter.
+inline constexpr int16_t POSITIONAL_MARGIN[18] = {285, 275, 300, 300, 300, 400, 400, 400, 400,
+                                                  400, 500, 600, 600, 600, 1000, 3000, 5000, 700};
+
+// Piece values of the ordering (the king counts nothing).
+inline constexpr int ORDERING_PIECE_VALUE[8] = {0, 100, 305, 315, 500, 1020, 0, 0};
+
+constexpr int MAX_ORDER_KEY = 511;
+
+struct MovePicker {
+  int stage = 0;
+  int single_block = 0;
+  Move* quiet_begin = nullptr;
+  Move* tacticals_begin = nullptr;
+  Move* history_end = nullptr;
+  bool history_sorted = false;
+};
+
+// Codes of PickNextMove.
+constexpr int PICK_IN_ORDER_MORE = 1;   // search the block as given; more follow
+constexpr int PICK_BEST_LAST = 2;       // last block; take the highest word each time
+constexpr int PICK_IN_ORDER_LAST = 3;   // last block, in the order given
+
+int PickNextMove(MovePicker& picker, Move* begin, Move*& end, Move*& block_begin, Move*& block_end, int bound,
+                 Move hash_move, int kind, Move killer1, Move killer2, const HistoryTable& history,
+                 int position_type, const SearchTree& tree);
+
+void ScoreTacticalMoves(Move* begin, Move*& end, Move hash_move, Move killer1, Move killer2, int bound,
+                        const SearchTree& tree);
+
+// Moves of [first, last) with a history count go to the front with their keys;
+// returns the end of these moves.
+Move* OrderByHistory(Move* first, Move* last, const HistoryTable& history, const SearchTree& tree);
+
+// ---- Parts of the keys, exposed for the tests
+int MaterialSortingPart(int gain);
+int TacticalMoveKey(Move move, int bound, const Board& board);
+int QuietMoveKey(Move move, int position_type, int side);
+constexpr int OrderKey(Move word) { return int(word >> 23); }
+constexpr Move WithOrderKey(Move move, int key) { return (move & MOVE_BITS_MASK) | (Move(key) << 23); }
+
+// Descending order of whole words, straight insertion with gaps 3 and 1.
+void SortMovesDescending(Move* first, Move* last);

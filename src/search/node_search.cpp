@@ -1,0 +1,706 @@
+// The node search: cheap exits first (ply limit, mate distance, draws, the
+// transposition table), then the endgame databases, the threat detectors,
+// stand pat, the enhanced transposition cutoff, the null move, extensions,
+// selective preparations, internal iterative deepening and the move loop.
+#include <algorithm>
+
+#include "bitbases/bitbases.h"
+#include "core/attacks.h"
+#include "core/bitboard_tables.h"
+#include "core/hash.h"
+#include "eval/position_type.h"
+#include "search/move_ordering.h"
+#include "search/search.h"
+#include "search/search_tree.h"
+#include "settings/search_parameters.h"
+
+namespace {
+
+const SearchParameters& sp = search_parameters;
+
+bool IsCheckingQueenMove(Move m) { return m != 0 && MovePiece(m) == QUEEN && MoveCheckKind(m) != 0; }
+bool IsSimpleEndgame(int type) { return type >= 3 && type <= 16; }
+bool PlaysForMate(int bound) { return bound >= MATE_BOUND; }
+
+// Pieces of the side not to move as limited razoring counts them.
+int EnemyPieceCount(const Board& board) {
+  const PieceSet& p = board.pieces[board.side_to_move ^ 1];
+  return PopCount(p.knights) + PopCount(p.bishops) + PopCount(p.rooks) + 2 * PopCount(p.queens);
+}
+
+// Whether the move took a piece from its starting square on its own back rank
+// (the d-file excepted): an opening position may stop being one.
+bool LeftBackRankStart(Move last, int mover) {
+  const int from = MoveFrom(last);
+  const int rank = from >> 3;
+  if (rank != (mover == WHITE ? 0 : 7) || (from & 7) == 3) return false;
+  const int start = STANDARD_START_POSITION[from];
+  return start == (mover == WHITE ? MovePiece(last) : -MovePiece(last));
+}
+
+// Position-type values of the type-dependent extension.
+constexpr int TYPE_CONTINUING_VALUE[18] = {0, 0, 0, 0, 4, 5, 5, 5, 0, 0, -10, 5, 5, 0, -8, 10, -21, 0};
+constexpr int TYPE_CHANGE_VALUE[18] = {0, 0, 32, 16, 128, 64, 64, 32, 32, -32, -192, 128, 128, 0, -128, 256, -384, 32};
+bool IsGrowingTypeChange(int type) {
+  switch (type) {
+    case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 11: case 12: case 15: case 17:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int Pick(bool full, int full_value, int limited_value) { return full ? full_value : limited_value; }
+int CapFromAbove(int value, int cap) { return cap != 64000 && value > cap ? cap : value; }
+
+}  // namespace
+
+// What one node knows about itself while it runs.
+struct SearchTree::Node {
+  Move* list_start;
+  Move* list_end;          // null until the node has generated its moves
+  int bound;
+  int distance;
+  int kind;
+  int given_type;          // the type the caller passed
+  int type;
+  int flags;
+  int threats;
+  Move hash_move;
+  int ply;
+  bool in_check;
+  Move last_move;
+  int pin_code;
+  bool ettc_list;          // the list came from the enhanced cutoff
+  // Extensions
+  bool full_bonus;
+  bool threat_extended;
+  int delayed_bonus;
+  // Selective techniques
+  int razor_reduction;
+  bool futility_on;
+  int futility_value;
+  bool history_pruning;
+
+  Move* ChildListStart() const { return list_end != nullptr ? list_end : list_start; }
+};
+
+int SearchTree::NodePositionType(int given_type, Move last_move) const {
+  if (last_move == 0) return given_type;
+  if (MoveCaptured(last_move) != 0 || MovePromotion(last_move) != 0) return ClassifyPositionType(board, given_type);
+  if (given_type != 0) return given_type;
+  return LeftBackRankStart(last_move, board.side_to_move ^ 1) ? ClassifyPositionType(board, 0) : 0;
+}
+
+bool SearchTree::ProbeEndgameDatabases(Node& node, int& result) {
+  if (node.ply >= 3 && board.material_units == 0) {
+    int r = 0;
+    if (OrvexBitbases::ProbeBitbases(board, r)) {
+      if (r == 0) {
+        result = Answer(DrawScore(), node.bound);
+        return true;
+      }
+      if (r > 0) {
+        result = Answer(r + 1 - node.ply, node.bound);
+        return true;
+      }
+      if (r + node.ply < node.bound) {
+        result = node.bound - 1;
+        return true;
+      }
+    }
+  }
+  return ProbeTablebases(node.type, node.kind, node.distance, node.bound, &result);
+}
+
+void SearchTree::DetectPin(Node& node) {
+  node.pin_code = PIN_NONE;
+  if (sp.enable_pin_threat_detection && node.ply >= 2)
+    node.pin_code = DetectPinThreat(pin_threat_records, node.last_move, ply_moves[node.ply - 2], board);
+  const bool pin = (node.threats & NODE_PIN_THREAT) ||
+                   (node.pin_code > 0 && IsWinningPinThreat(pin_threat_records, board, node.pin_code));
+  if (!pin) return;
+  node.threats |= NODE_PIN_THREAT;
+  if (sp.skip_pruning_at_the_next_ply_because_of_pin_threat)
+    node.flags |= SKIP_RAZORING_AT_NEXT_PLY | SKIP_EXTENDED_FUTILITY_PRUNING_AT_NEXT_PLY | SKIP_HISTORY_PRUNING_AT_NEXT_PLY;
+  else if (sp.skip_pruning_at_this_ply_because_of_pin_threat)
+    node.flags |= SKIP_RAZORING | SKIP_EXTENDED_FUTILITY_PRUNING | SKIP_HISTORY_PRUNING;
+}
+
+// In check: the perpetual-check detector. Otherwise the stand-pat test; true
+// when the static score already reaches the bound.
+bool SearchTree::CheckOrStandPat(Node& node) {
+  if (node.in_check) {
+    if (!sp.enable_perpetual_check_detection) return false;
+    const bool test = !(node.flags & SKIP_PERPETUAL_CHECK_TEST) && node.ply >= 3 &&
+                      IsCheckingQueenMove(node.last_move) && IsCheckingQueenMove(ply_moves[node.ply - 3]);
+    if (!test) {
+      ResetPerpetualCheckRecord(perpetual_check_records, node.ply);
+    } else if (DetectPerpetualCheck(perpetual_check_records, board)) {
+      node.threats |= NODE_PERPETUAL_CHECK_THREAT;
+      node.flags |= SKIP_RAZORING_AT_NEXT_PLY | SKIP_EXTENDED_FUTILITY_PRUNING_AT_NEXT_PLY;
+    }
+    return false;
+  }
+  const bool in_range =
+      node.distance <= 0 ||
+      (node.distance <= sp.max_distance_for_stand_pat_checks &&
+       (!sp.no_stand_pat_check_if_full_searching_simple_endgames || IsSimpleEndgame(node.type)));
+  if (!in_range || (node.threats & NODE_MATE_THREAT) ||
+      (sp.skip_stand_pat_because_of_pin_threat && (node.threats & NODE_PIN_THREAT)))
+    return false;
+  ++evaluation_count;
+  return evaluator->Evaluate(board, node.bound, node.type) >= node.bound;
+}
+
+// Returns true when the node has ended; `cutoff` tells a cutoff (result by
+// the move loop's end) from an answer in `result`.
+bool SearchTree::TryEnhancedCutoff(Node& node, int& result, bool& cutoff) {
+  cutoff = false;
+  if (!sp.enable_ettc || node.distance <= sp.min_distance_for_ettc || node.distance > sp.max_distance_for_ettc)
+    return false;
+  if (sp.only_use_ettc_in_endgames && node.type < 2) return false;
+  if (node.kind != CUT_NODE && sp.only_use_ettc_on_cut_nodes) return false;
+  if (node.bound < -31766 || node.bound > 31766) return false;
+  if (PopCount(board.occupied) > sp.max_pieces_left_for_ettc) return false;
+  if ((node.flags & SKIP_ETTC) || (node.threats & NODE_SINGLE_OR_PERPETUAL)) return false;
+
+  Move* end = node.list_start;
+  Move hash_move = node.hash_move;
+  int score = node.bound - 1;
+  int threats = node.threats;
+  const bool hit = EnhancedTranspositionCutoff(node.list_start, &end, &hash_move, &score, &threats, node.bound,
+                                               node.distance);
+  node.list_end = end;
+  node.hash_move = hash_move;
+  node.threats = threats;
+  node.ettc_list = true;
+  if (hit) {
+    cutoff = true;
+    return true;
+  }
+  if (end == node.list_start) {
+    result = score;
+    return true;
+  }
+  return false;
+}
+
+// The null move and, when it does not end the node, the mate-threat test in
+// the same passed position. True when the node reaches its bound by passing.
+bool SearchTree::TryNullMove(Node& node) {
+  if ((node.flags & SKIP_NULL_MOVE) || (node.threats & NODE_THREATS) || node.kind == PV_NODE) return false;
+  if (node.distance < sp.min_distance_for_null_move) return false;
+  if (node.ply < sp.min_ply_for_null_move || node.ply > sp.max_ply_for_null_move || node.in_check) return false;
+  const int t = node.type;
+  if (!(t == 0 || t == 1 || t == 2 || t == 4 || t == 17)) return false;
+  if (sp.skip_null_move_if_side_on_move_is_searching_for_mate && node.bound > 31766) return false;
+  if (sp.skip_null_move_if_enemy_is_searching_for_mate && node.bound < -31766) return false;
+  if (board.State().material + sp.maximum_material_margin_for_null_move < node.bound) return false;
+
+  const int reduction = node.distance >= sp.null_move_reduction_critical_distance ? sp.max_null_move_search_reduction
+                                                                                  : sp.min_null_move_search_reduction;
+  int child_flags = SKIP_NULL_MOVE | SKIP_RECAPTURE_EXTENSION | SKIP_PERPETUAL_CHECK_TEST | SKIP_HISTORY_PRUNING |
+                    SKIP_PERPETUAL_CHECK_TEST_AT_NEXT_PLY | SKIP_HISTORY_PRUNING_AT_NEXT_PLY;
+  if (sp.skip_enhanced_transposition_cutoff_if_searching_null_move) child_flags |= SKIP_ETTC;
+  if (sp.skip_razoring_if_searching_null_move) child_flags |= SKIP_RAZORING;
+  if (sp.skip_extended_futility_pruning_if_searching_null_move) child_flags |= SKIP_EXTENDED_FUTILITY_PRUNING;
+  if (sp.skip_lmr_at_the_next_depth_if_searching_null_move) child_flags |= SKIP_LMR;
+  if (sp.skip_lmr_at_the_depth_after_the_next_if_searching_null_move) child_flags |= SKIP_LMR_AT_NEXT_PLY;
+
+  ply_moves[node.ply] = 0;
+  board.MakeNullMove();
+  const int r = Search(node.ChildListStart(), -node.bound, node.distance - reduction, -node.kind, node.type,
+                       child_flags);
+  const int null_score = -r;
+  if (node.distance >= sp.min_distance_for_mate_threat_test && null_score == node.bound &&
+      !(t == 5 || t == 6 || t == 7 || t == 8 || t == 11 || t == 12 || t == 15)) {
+    int test_distance = sp.maximum_distance_for_null_move_mate_threat_test;
+    if (sp.limit_distance_for_null_move_mate_threat_test) test_distance = std::min(test_distance, node.distance);
+    const int test_bound = MATE_SCORE - node.ply - 2 * sp.extend_if_mate_in_x_moves_threat;
+    const int test_flags = SKIP_NULL_MOVE | SKIP_ETTC | SKIP_RECAPTURE_EXTENSION | SKIP_RAZORING |
+                           SKIP_EXTENDED_FUTILITY_PRUNING | SKIP_PERPETUAL_CHECK_TEST | SKIP_HISTORY_PRUNING;
+    if (Search(node.ChildListStart(), test_bound, test_distance, -node.kind, node.type, test_flags) == test_bound)
+      node.threats |= NODE_MATE_THREAT;
+  }
+  --board.ply;
+  board.side_to_move ^= 1;
+  return null_score == node.bound + 1;
+}
+
+void SearchTree::NodeExtensions(Node& node) {
+  const int ply = node.ply;
+  ply_position_types[ply] = ply_position_types[ply - 1];
+  node.full_bonus = false;
+  node.threat_extended = false;
+  node.delayed_bonus = 0;
+  if (!sp.enable_search_extensions) return;
+
+  const bool pv = node.kind == PV_NODE;
+  const int m = pv ? sp.min_depth_for_search_extensions_if_searching_pv_move
+                   : sp.min_depth_for_search_extensions_if_not_searching_pv_move;
+  const bool deep_enough = node.distance >= m;
+  if (!deep_enough) {
+    node.full_bonus = false;
+  } else if (node.distance <= 0 && (pv ? sp.never_full_extension_in_quiescence_if_searching_pv_move
+                                       : sp.never_full_extension_in_quiescence_if_not_searching_pv_move)) {
+    node.full_bonus = false;
+  } else {
+    node.full_bonus = search->depth * sp.full_extension_root_depth_related_factor_multiplicator /
+                              sp.full_extension_root_depth_related_factor_divisor +
+                          sp.full_extension_minimum_depth >=
+                      ply;
+  }
+  const bool full = node.full_bonus;
+  int sum = 0;
+
+  // Threats found in this node.
+  if (deep_enough) {
+    if (node.threats & NODE_MATE_THREAT) {
+      sum += Pick(full, sp.full_mate_threat_extension_bonus, sp.limited_mate_threat_extension_bonus);
+      node.threat_extended = true;
+    }
+    if (node.threats & NODE_PERPETUAL_CHECK_THREAT) {
+      sum += Pick(full, sp.full_perpetual_check_threat_extension_bonus,
+                  sp.limited_perpetual_check_threat_extension_bonus);
+      node.threat_extended = true;
+    }
+    if (node.threats & NODE_PIN_THREAT) {
+      if (!sp.always_assume_that_pin_threat_was_hashed && node.pin_code == PIN_RENEWED)
+        sum += Pick(full, sp.full_pin_threat_extension_bonus__tightend_pin,
+                    sp.limited_pin_threat_extension_bonus__tightend_pin);
+      else if (!sp.always_assume_that_pin_threat_was_hashed && node.pin_code == PIN_CREATED)
+        sum += Pick(full, sp.full_pin_threat_extension_bonus__new_pin, sp.limited_pin_threat_extension_bonus__new_pin);
+      else
+        sum += Pick(full, sp.full_pin_threat_extension_bonus__hashed_pin,
+                    sp.limited_pin_threat_extension_bonus__hashed_pin);
+      node.threat_extended = true;
+    }
+    if (!(node.threats & (NODE_QUEEN_ATTACKED | NODE_QUEEN_NOT_ATTACKED)))
+      node.threats |= IsQueenAttackedByLesserPiece(board) ? NODE_QUEEN_ATTACKED : NODE_QUEEN_NOT_ATTACKED;
+    if (node.threats & NODE_QUEEN_ATTACKED) {
+      sum += Pick(full, sp.full_queen_attacked_extension_bonus, sp.limited_queen_attacked_extension_bonus);
+      node.threat_extended = true;
+    }
+  }
+
+  // A change of position type after a quiet move.
+  if (sp.enable_position_type_dependent_search_extensions && !IsTactical(node.last_move)) {
+    const int type = node.type;
+    int v;
+    if (type == ply_position_types[ply - 1]) {
+      v = TYPE_CONTINUING_VALUE[type];
+    } else {
+      ply_position_types[ply] = type;
+      v = TYPE_CHANGE_VALUE[type];
+      if (IsGrowingTypeChange(type)) {
+        if (node.distance > (pv ? 384 : 512)) v += v / 2;
+        if (!pv) v /= 2;
+      }
+    }
+    if (v < 0 || deep_enough) sum += (v > 0 && !full) ? v / 4 : v;
+  }
+  node.delayed_bonus = CapFromAbove(sum, full ? sp.full_delayed_extensions_bonus : sp.limited_delayed_extensions_bonus);
+}
+
+// The child's base distance of one move: the node's distance plus its capped
+// extensions.
+int SearchTree::MoveExtension(const Node& node, Move move, bool& extended) const {
+  extended = false;
+  if (!sp.enable_search_extensions) return node.distance;
+  const bool full = node.full_bonus;
+  extended = node.threat_extended;
+  int sum = 0;
+  const int check = MoveCheckKind(move);
+  const int to = MoveTo(move);
+  const int from = MoveFrom(move);
+  const int piece = MovePiece(move);
+  const int captured = MoveCaptured(move);
+  const int side = board.side_to_move;
+  auto add = [&](int full_value, int limited_value) {
+    sum += full ? full_value : limited_value;
+    extended = true;
+  };
+
+  if (check == 1) add(sp.full_simple_check_extension_bonus, sp.limited_simple_check_extension_bonus);
+  if (check == 2) add(sp.full_discovered_check_extension_bonus, sp.limited_discovered_check_extension_bonus);
+  if (check == 3) add(sp.full_double_check_extension_bonus, sp.limited_double_check_extension_bonus);
+
+  const Move last = node.last_move;
+  if (!(node.flags & SKIP_RECAPTURE_EXTENSION) && captured >= sp.min_captured_piece_for_recapture_extension &&
+      PIECE_UNITS[captured] == PIECE_UNITS[MoveCaptured(last)] &&
+      (!sp.capture_and_recapture_must_be_on_the_same_sq || to == MoveTo(last)))
+    add(sp.full_recapture_extension_bonus, sp.limited_recapture_extension_bonus);
+
+  const int to_rank = to >> 3;
+  const int from_rank = from >> 3;
+  const bool to_seventh = to_rank == 1 || to_rank == 6;
+  if (piece == ROOK && to_seventh && from_rank != 1 && from_rank != 6) {
+    const int enemy_king = board.pieces[side ^ 1].king_square;
+    if (side == WHITE ? enemy_king >= 48 : enemy_king <= 15)
+      add(sp.full_rook_on_7th_rank_extension_bonus, sp.limited_rook_on_7th_rank_extension_bonus);
+  }
+  if (piece == PAWN && to_seventh) {
+    if (node.type <= 1)
+      add(sp.full_passer_7th_rank_extension_bonus__non_endgame, sp.limited_passer_7th_rank_extension_bonus__non_endgame);
+    else
+      add(sp.full_passer_7th_rank_extension_bonus__endgame, sp.limited_passer_7th_rank_extension_bonus__endgame);
+  }
+  if (piece == PAWN && (side == WHITE ? to_rank == 5 : to_rank == 2) &&
+      !(sp.passer_must_reach_6th_rank_by_non_capture_move && captured != 0) &&
+      !(bitboard_tables.passed_pawn_mask[side][to] & board.pieces[side ^ 1].pawns)) {
+    if (node.type <= 1)
+      add(sp.full_passer_6th_rank_extension_bonus__non_endgame, sp.limited_passer_6th_rank_extension_bonus__non_endgame);
+    else
+      add(sp.full_passer_6th_rank_extension_bonus__endgame, sp.limited_passer_6th_rank_extension_bonus__endgame);
+  }
+  if (node.threats & NODE_SINGLE_MOVE) add(sp.full_single_move_extension_bonus, sp.limited_single_move_extension_bonus);
+
+  const int instant = CapFromAbove(sum, full ? sp.full_instant_extensions_bonus : sp.limited_instant_extensions_bonus);
+  const int total =
+      CapFromAbove(instant + node.delayed_bonus, full ? sp.full_total_extensions_bonus : sp.limited_total_extensions_bonus);
+  return node.distance + total;
+}
+
+void SearchTree::SelectivePreparations(Node& node) {
+  node.razor_reduction = 0;
+  node.futility_on = false;
+  node.futility_value = 0;
+  node.history_pruning = false;
+  const bool pv = node.kind == PV_NODE;
+  const int material = board.State().material;
+  const bool mate_bound = PlaysForMate(node.bound);
+
+  auto plain_futility = [&]() {
+    if (!(pv ? sp.enable_futility_pruning_if_searching_pv_move : sp.enable_futility_pruning_if_not_searching_pv_move))
+      return;
+    if (mate_bound && sp.skip_futility_pruning_if_searching_for_mate) return;
+    const int v = material + sp.futility_pruning_margin;
+    if (v < node.bound) {
+      node.futility_value = v;
+      node.futility_on = true;
+    }
+  };
+
+  if (node.distance <= 0) {
+    plain_futility();
+    return;
+  }
+  if ((sp.disable_selective_techniques_if_threats_exist && (node.threats & NODE_THREATS)) ||
+      (sp.disable_selective_techniques_if_searching_simple_endgames && IsSimpleEndgame(node.given_type)))
+    return;
+
+  // Limited razoring: far below the bound, search this node less deeply.
+  if ((pv ? sp.enable_limited_razoring_if_searching_pv_move : sp.enable_limited_razoring_if_not_searching_pv_move) &&
+      node.distance >= sp.min_distance_for_limited_razoring && node.distance <= sp.max_distance_for_limited_razoring &&
+      !(node.flags & SKIP_RAZORING) && !(mate_bound && sp.skip_limited_razoring_if_searching_for_mate) &&
+      EnemyPieceCount(board) >= sp.minimum_enemy_pieces_left_for_limited_razoring &&
+      material + sp.limited_razoring_margin < node.bound) {
+    const int reduced = sp.limited_razoring_reduction_independent_of_current_distance
+                            ? sp.limited_razoring_static_reduced_distance
+                            : node.distance - sp.limited_razoring_dynamic_reduction_factor;
+    node.razor_reduction = node.distance - reduced;
+    node.distance = reduced;
+  }
+
+  if ((pv ? sp.enable_extended_futility_pruning_if_searching_pv_move
+          : sp.enable_extended_futility_pruning_if_not_searching_pv_move) &&
+      node.distance >= sp.min_distance_for_extended_futility_pruning &&
+      node.distance <= sp.max_distance_for_extended_futility_pruning &&
+      !(node.flags & SKIP_EXTENDED_FUTILITY_PRUNING) &&
+      !(mate_bound && sp.skip_extended_futility_pruning_if_searching_for_mate)) {
+    node.futility_value = material + sp.extended_futility_pruning_margin;
+    node.futility_on = node.futility_value < node.bound;
+  }
+  if (node.distance <= sp.max_distance_for_futility_pruning) plain_futility();
+
+  node.history_pruning = node.type <= 1 && node.hash_move != 0 && !node.in_check && !pv &&
+                         !(node.flags & SKIP_HISTORY_PRUNING) && !(node.threats & NODE_THREATS);
+}
+
+// Finds a first move for a node without one by a shallower search of the same
+// position. True when the node must end (bound - 1).
+bool SearchTree::InternalIterativeDeepening(Node& node) {
+  const bool pv = node.kind == PV_NODE;
+  if (node.distance < (pv ? sp.min_depth_for_iid_if_searching_pv_move : sp.min_depth_for_iid_if_not_searching_pv_move))
+    return false;
+  int d = node.distance - (node.distance < sp.iid_critical_distance ? sp.iid_min_reduction : sp.iid_max_reduction);
+  if (!pv) d -= sp.iid_extra_reduction_if_not_searching_pv_move;
+  d = std::max(d, 1);
+  // The search of the same position must be shallower, or it would recurse
+  // at this ply without end.
+  if (d >= node.distance) return false;
+  int flags = node.flags | SKIP_NULL_MOVE | SKIP_ETTC | SKIP_PERPETUAL_CHECK_TEST | SKIP_HISTORY_PRUNING;
+  // Razoring to a fixed distance can raise a node's distance; the reduced
+  // search (and its own reduced searches) must not be raised again.
+  if (sp.skip_razoring_if_doing_iid || node.razor_reduction < 0) flags |= SKIP_RAZORING;
+  if (sp.skip_extended_futility_pruning_if_doing_iid) flags |= SKIP_EXTENDED_FUTILITY_PRUNING;
+  Search(node.ChildListStart(), node.bound, d, node.kind, node.given_type, flags);
+  const Move found = pv_table[node.ply][0];
+  node.hash_move = found != 0 && IsHashMoveUsable(board, found) ? found : 0;
+
+  if (sp.enable_ettc && sp.ettc_should_remove_refuted_moves && node.ettc_list) {
+    bool listed = false;
+    for (const Move* p = node.list_start; p != node.list_end && node.hash_move != 0; ++p)
+      if (PlainMove(*p) == node.hash_move) listed = true;
+    if (!listed) return true;
+  }
+  return false;
+}
+
+// One move of the loop: extensions, pruning, reductions, the child search and
+// the verification search. `skipped` tells a pruned move.
+int SearchTree::SearchMove(Node& node, Move m, int moves_taken, bool& skipped) {
+  skipped = true;
+  const int distance = node.distance;
+  const int bound = node.bound;
+  const int check = MoveCheckKind(m);
+
+  if (distance <= 0 && !node.in_check && !(node.threats & NODE_SINGLE_MOVE) &&
+      !(sp.always_search_hash_move_in_quiescence && m == node.hash_move) &&
+      !IsMoveWorthSearchingInQuiescence(m, distance, bound, node.type, *this))
+    return 0;
+
+  bool extended = false;
+  int child_base = MoveExtension(node, m, extended);
+  int reduction = node.razor_reduction;
+
+  if (node.futility_on && check == 0) {
+    int gain = ORDERING_PIECE_VALUE[MoveCaptured(m)];
+    if (MovePromotion(m)) gain += ORDERING_PIECE_VALUE[MovePromotion(m)] - 100;
+    if (node.futility_value + gain < bound) return 0;
+  }
+  if (node.history_pruning && !extended && moves_taken >= 10 && !IsTactical(m) &&
+      HistoryTable::Count(*history, node.ply, board.side_to_move, m) == 0) {
+    if (sp.enable_aggressive_history_pruning && distance >= 193 && distance <= 639) return 0;
+    child_base -= 3 * ONE_PLY;
+    reduction += 3 * ONE_PLY;
+  }
+  if (sp.enable_late_move_reduction && (!extended || !sp.skip_late_move_reduction_if_extended) &&
+      distance >= 3 * ONE_PLY && check == 0 && !(node.flags & SKIP_LMR) && moves_taken >= 3 &&
+      !(node.threats & NODE_THREATS) && !(sp.skip_late_move_reduction_if_in_principal_variation && node.kind == PV_NODE) &&
+      !node.in_check) {
+    const int r = (sp.enable_extended_late_move_reduction && distance >= 5 * ONE_PLY && IsTactical(node.hash_move) &&
+                   moves_taken >= 7 && !IsTactical(m))
+                      ? sp.extended_late_move_reduction
+                      : sp.standard_late_move_reduction;
+    child_base -= r;
+    reduction += r;
+  }
+  skipped = false;
+
+  ply_moves[node.ply] = m;
+  board.MakeMove(m);
+  int child_flags = (node.flags & NEXT_PLY_FLAGS) >> NEXT_PLY_FLAG_SHIFT;
+  if (check == 3) child_flags |= SKIP_RECAPTURE_EXTENSION;
+  if (check != 0 && sp.skip_razoring_when_last_move_was_a_check) child_flags |= SKIP_RAZORING_AT_NEXT_PLY;
+  if (check != 0 && sp.skip_extended_futility_pruning_when_last_move_was_a_check)
+    child_flags |= SKIP_EXTENDED_FUTILITY_PRUNING_AT_NEXT_PLY;
+  const int child_kind = moves_taken == 0 ? -node.kind : CUT_NODE;
+  Move* child_start = node.ChildListStart();
+  int score = -Search(child_start, 1 - bound, child_base - ONE_PLY, child_kind, node.type, child_flags);
+  if (score >= bound && sp.enable_verification_search && reduction > 0)
+    score = -Search(child_start, 1 - bound, child_base - ONE_PLY + reduction,
+                    node.kind == PV_NODE ? PV_NODE : ALL_NODE, node.type, child_flags);
+  board.UnmakeMove(m);
+  return score;
+}
+
+int SearchTree::MoveLoop(Node& node) {
+  int best_score = -MATE_SCORE;
+  Move best_move = 0;
+  int taken = 0;
+
+  // Returns true on a cutoff.
+  auto take = [&](Move m) {
+    bool skipped = false;
+    const int score = SearchMove(node, m, taken, skipped);
+    ++taken;
+    if (skipped) return false;
+    if (score > best_score) {
+      best_score = score;
+      best_move = m;
+      UpdatePrincipalVariation(pv_table, m, node.ply);
+      if (score >= node.bound) return true;
+    }
+    if (node.kind == CUT_NODE) node.kind = ALL_NODE;
+    return false;
+  };
+
+  // The hash move first, before any generation.
+  if (node.hash_move != 0) {
+    if (take(node.hash_move)) return EndCutoff(node, best_move);
+    if (node.threats & NODE_SINGLE_MOVE) return EndFailLow(node, best_score, best_move);
+  }
+
+  // Generate unless the enhanced cutoff already did.
+  if (node.list_end == nullptr) {
+    if (!HasRoomForList(node.list_start)) return EndFailLow(node, best_score, best_move);
+    Move* end = node.list_start;
+    int score = 0;
+    const int result = GenerateNodeMoves(node.list_start, &end, node.distance, node.bound, &score);
+    node.list_end = end;
+    if (result == 1) return score;
+    if (result == 2) {
+      node.threats |= NODE_SINGLE_MOVE;
+      if (!sp.enable_search_extensions && node.hash_move != 0) return EndFailLow(node, best_score, best_move);
+      if (take(PlainMove(node.list_start[0]))) return EndCutoff(node, best_move);
+      return EndFailLow(node, best_score, best_move);
+    }
+    if (end == node.list_start) return node.bound - 1;
+  }
+
+  // The list lies in [list_start, end); children start past the full list.
+  Move* end = node.list_end;
+  const bool ordered = node.distance > 0 || node.in_check;
+  MovePicker picker;
+  Move* block_begin = node.list_start;
+  Move* block_end = node.list_start;
+  for (;;) {
+    bool in_order;
+    bool last_block;
+    if (ordered) {
+      const int code = PickNextMove(picker, node.list_start, end, block_begin, block_end, node.bound, node.hash_move,
+                                    node.kind, killers[node.ply][0], killers[node.ply][1], *history, node.type, *this);
+      in_order = code != PICK_BEST_LAST;
+      last_block = code != PICK_IN_ORDER_MORE;
+    } else {
+      ScoreTacticalMoves(node.list_start, end, node.hash_move, killers[node.ply][0], killers[node.ply][1], node.bound,
+                         *this);
+      block_begin = node.list_start;
+      block_end = end;
+      in_order = false;
+      last_block = true;
+    }
+    for (Move* cursor = block_begin; cursor < block_end; ++cursor) {
+      if (!in_order) {
+        Move* best = cursor;
+        for (Move* p = cursor + 1; p < block_end; ++p)
+          if (*p > *best) best = p;
+        std::swap(*cursor, *best);
+      }
+      if (take(PlainMove(*cursor))) return EndCutoff(node, best_move);
+    }
+    if (last_block) break;
+  }
+  return EndFailLow(node, best_score, best_move);
+}
+
+int SearchTree::EndCutoff(Node& node, Move best) {
+  best = PlainMove(best);
+  AddKiller(node.ply, best);
+  if (!(sp.no_history_bonus_for_tactical_moves && IsTactical(best)))
+    HistoryTable::Update(*history, best, board.side_to_move, node.distance, node.ply);
+  StoreNode(node, best, node.bound, true);
+  return node.bound;
+}
+
+int SearchTree::EndFailLow(Node& node, int best_score, Move best) {
+  if (best_score == -MATE_SCORE) return node.bound - 1;
+  StoreNode(node, best, best_score, false);
+  return node.bound - 1;
+}
+
+void SearchTree::StoreNode(const Node& node, Move best, int score, bool reached) {
+  if (node.distance < sp.required_distance_to_store_hashtables) return;
+  const int ply = node.ply;
+  const int s = score >= MATE_BOUND ? score + ply : score < -31766 ? score - ply : score;
+  const int depth = std::clamp(node.distance, -32767, 32767);
+  TRANSPOSITION_ENTRY entry;
+  entry.key = board.Key();
+  entry.data = (uint64_t(PlainMove(best)) & TRANSPOSITION_ENTRY::MOVE_MASK) |
+               (uint64_t(reached ? 1 : 0) << TRANSPOSITION_ENTRY::LOWER_IS_DEEPER_SHIFT) |
+               ((uint64_t(node.type) & TRANSPOSITION_ENTRY::POSITION_TYPE_MASK) << TRANSPOSITION_ENTRY::POSITION_TYPE_SHIFT) |
+               (uint64_t(node.threats & NODE_STORED_FLAGS) << TRANSPOSITION_ENTRY::NODE_FLAGS_SHIFT);
+  if (reached) {
+    entry.lower_bound = int16_t(s);
+    entry.lower_depth = int16_t(depth);
+    entry.upper_bound = 32767;
+    entry.upper_depth = -32767;
+  } else {
+    entry.lower_bound = -32767;
+    entry.lower_depth = -32767;
+    entry.upper_bound = int16_t(s);
+    entry.upper_depth = int16_t(depth);
+  }
+  transposition_table.Store(entry);
+}
+
+int SearchTree::Search(Move* list_start, int bound, int distance, int kind, int position_type, int flags) {
+  const int ply = board.ply;
+  // 1. Ply limit: the per-ply tables end here.
+  if (ply >= SEARCH_PLY_LIMIT) return bound - 1;
+  // 2. Node counting and the periodic time check.
+  CountNode();
+  // 3. Per-ply resets.
+  pv_table[ply][0] = 0;
+  if (ply % 8 == 0) HistoryTable::ResetGroup(*history, ply);
+  // 4. Mate-distance bounds: no score here can reach beyond them.
+  if (bound <= ply - MATE_SCORE) return bound;
+  if (bound >= MATE_SCORE - ply) return bound - 1;
+  // 5. Draw by rule.
+  if (board.IsDraw()) return Answer(DrawScore(), bound);
+
+  Node node{};
+  node.list_start = list_start;
+  node.list_end = nullptr;
+  node.bound = bound;
+  node.distance = distance;
+  node.kind = kind;
+  node.given_type = position_type;
+  node.type = position_type;
+  node.flags = flags;
+  node.ply = ply;
+  node.in_check = board.State().in_check != 0;
+  node.last_move = ply >= 1 ? ply_moves[ply - 1] : 0;
+
+  // 6. Transposition table. A stored move is used only when it is playable
+  // here, so a key collision cannot reach the board.
+  bool type_known = false;
+  if (distance >= sp.required_distance_to_probe_hashtables) {
+    int move = 0, stored_type = 0, stored_flags = 0;
+    const int r = transposition_table.Probe(board.Key(), ply, distance, bound, move, stored_type, stored_flags);
+    if (r == 1 || r == 2) {
+      pv_table[ply][0] = Move(move);
+      pv_table[ply][1] = 0;
+      return r == 2 ? bound : bound - 1;
+    }
+    if (r == 3 && stored_type < POSITION_TYPE_NONE && (move == 0 || IsHashMoveUsable(board, Move(move)))) {
+      node.hash_move = Move(move);
+      node.type = stored_type;
+      node.threats = stored_flags & NODE_STORED_FLAGS;
+      type_known = true;
+    }
+  }
+  // No room for another move list on this line: answer as at the ply limit.
+  if (!HasRoomForList(list_start)) return bound - 1;
+
+  // 7. Position type.
+  if (!type_known) node.type = NodePositionType(position_type, node.last_move);
+
+  // 8. Endgame databases.
+  if (node.type >= 2) {
+    int result = 0;
+    if (ProbeEndgameDatabases(node, result)) return result;
+  }
+  // 9. Pin threat.
+  DetectPin(node);
+  // 10. Perpetual check, or stand pat.
+  if (CheckOrStandPat(node)) return bound;
+  // 11. Enhanced transposition cutoff.
+  {
+    int result = 0;
+    bool cutoff = false;
+    if (TryEnhancedCutoff(node, result, cutoff)) return cutoff ? EndCutoff(node, node.hash_move) : result;
+  }
+  // 12. Null move and mate-threat test.
+  if (TryNullMove(node)) return bound;
+  // 13. Node-wide extensions.
+  NodeExtensions(node);
+  // 14. Selective preparations (may lower the distance).
+  SelectivePreparations(node);
+  // 15. Internal iterative deepening.
+  if (node.hash_move == 0 && InternalIterativeDeepening(node)) return bound - 1;
+  // 16-19. The move loop, its cutoff or fail low, and the store.
+  return MoveLoop(node);
+}

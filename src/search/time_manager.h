@@ -1,0 +1,71 @@
+// Stop decisions of a search: the hard time limit, and the target scaled by
+// where the search stands, how the root score moved and how stable the last
+// iterations were.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// No value yet, for the scores and the cached verdicts.
+constexpr int NO_SCORE = 32867;
+
+// Iterations a search can run, and so the records it can keep.
+constexpr int MAX_ITERATION_RECORDS = 80;
+
+// What happened in one finished iteration.
+struct IterationRecord {
+  int kind;  // 1 the score fell, 2 it rose, 0 it stayed within its windows
+  bool best_move_changed;
+
+  int Weight() const;
+};
+
+// Phases of the search in which ShouldStop is asked.
+constexpr int PHASE_CONVERGING = 0;  // a converging root search is running
+constexpr int PHASE_TESTING = 1;     // further root moves are being tested
+constexpr int PHASE_ITERATION_DONE = 2;
+
+class TimeManager {
+ public:
+  void Start(int64_t max_time_limit_ms, int64_t variable_time_limit_ms);
+  void NextIteration();
+  void UpdateScore(int score);
+
+  // Verdicts on the last iterations; cached until the next NextIteration or UpdateScore.
+  bool IsUnstable();
+  bool IsStable();
+
+  // Whether the search should stop now. kind is the score-change kind in phase 0, else 0.
+  bool ShouldStop(int64_t elapsed_ms, int phase, int kind);
+
+  // Finished iterations recorded so far, and one of them (0 the oldest kept).
+  int RecordCount() const { return record_count; }
+  const IterationRecord& Record(int index) const { return iteration_records[index]; }
+
+  int64_t max_time_limit = 0;       // ms, 0 none
+  int64_t variable_time_limit = 0;  // ms, 0 no stop on the target
+  int previous_score = 0;
+  int current_score = NO_SCORE;
+  int iteration_count = 0;
+  bool fell = false;
+  bool rose = false;
+  bool instability = false;
+  bool best_move_changed = false;
+  // Fixed storage, so that no iteration allocates.
+  std::array<IterationRecord, MAX_ITERATION_RECORDS> iteration_records{};
+  int record_count = 0;
+  int root_lower_bound = 0;
+  int root_upper_bound = 0;
+  int unstable_verdict = NO_SCORE;
+  int stable_verdict = NO_SCORE;
+
+ private:
+  float ScaleForPhase(float limit, int phase, int kind, bool unstable) const;
+  float ScaleConverging(float limit, int kind) const;
+  float ScaleTesting(float limit) const;
+  void AppendRecord(const IterationRecord& record);
+};
+
+// Events per second: whole seconds divided first from 1,000 ms on, the count
+// itself below.
+uint64_t RatePerSecond(uint64_t count, int64_t milliseconds);

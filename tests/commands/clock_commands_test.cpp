@@ -1,0 +1,169 @@
+// Clock and time-control commands: whose clock time and otim set, the
+// level period, tc lists and their refusals, st and sd.
+#include "commands/engine_fixture.h"
+
+namespace engine_test {
+namespace {
+
+using OrvexInterfaces::Command_Tc;
+
+class ClockCommands : public DriverTest {};
+
+bool operator==(const TimeControlPeriod& a, const TimeControlPeriod& b) {
+  return a.moves == b.moves && a.time_ms == b.time_ms && a.increment_ms == b.increment_ms &&
+         a.repeat == b.repeat;
+}
+
+TEST_F(ClockCommands, TimeAndOtimSetTheClocksOfEngineAndOpponent) {
+  struct Case {
+    bool engine_white;
+    bool engine_black;
+    int side_to_move;
+    int time_side;  // the clock "time" sets
+  };
+  const Case cases[] = {
+      {false, true, WHITE, BLACK}, {true, false, BLACK, WHITE},  {true, true, WHITE, WHITE},
+      {true, true, BLACK, BLACK},  {false, false, WHITE, WHITE},
+  };
+  for (const Case& c : cases) {
+    MakeDriver(false);
+    if (c.side_to_move == BLACK) Run("e2e4");
+    E().white.played_by_engine = c.engine_white;
+    E().black.played_by_engine = c.engine_black;
+    const int moves_left = E().clock.clocks[c.time_side].moves_left;
+    Run("time 6000");
+    Run("otim 0");
+    EXPECT_EQ(E().clock.clocks[c.time_side].remaining_ms, 60000);
+    EXPECT_EQ(E().clock.clocks[1 - c.time_side].remaining_ms, 0);
+    EXPECT_EQ(E().clock.clocks[c.time_side].moves_left, moves_left);
+  }
+}
+
+TEST_F(ClockCommands, StAndSd) {
+  MakeDriver(false);
+  EXPECT_EQ(Run("st 5"), "");
+  EXPECT_EQ(E().settings.fixed_time_ms, 5000);
+  EXPECT_EQ(Run("sd 6"), "");
+  EXPECT_EQ(E().settings.depth_limit, 6);
+  EXPECT_EQ(BuildSearchRequest(E(), REQUEST_NORMAL).max_depth, 6);
+  EXPECT_EQ(BuildSearchRequest(E(), REQUEST_PONDERING).max_depth, 6);
+  EXPECT_EQ(BuildSearchRequest(E(), REQUEST_ANALYSIS).max_depth, 0);
+  EXPECT_EQ(BuildSearchRequest(E(), REQUEST_HINT).max_depth, 0);
+  EXPECT_EQ(BuildSearchRequest(E(), REQUEST_NORMAL).max_time_limit, 5000);
+  Run("st 0");
+  Run("sd 0");
+  EXPECT_EQ(E().settings.fixed_time_ms, 0);
+  EXPECT_EQ(E().settings.depth_limit, 0);
+  EXPECT_EQ(Run("st -1"), "ErrorCommand Error (argument out of bounds): st -1");
+  EXPECT_EQ(Run("sd -1"), "ErrorCommand Error (argument out of bounds): sd -1");
+  // Huge values neither overflow nor fail.
+  EXPECT_EQ(Run("st 2147483647"), "");
+  EXPECT_GT(E().settings.fixed_time_ms, 0);
+}
+
+TEST_F(ClockCommands, PonderingPlansWithTheEnginesOwnClock) {
+  MakeDriver(false);
+  Run("level 40 5 0");
+  E().clock.clocks[WHITE].remaining_ms = 60000;  // the opponent's clock runs
+  E().clock.side_to_move = WHITE;
+  const SearchRequest ponder = BuildSearchRequest(E(), REQUEST_PONDERING);
+  EXPECT_EQ(ponder.type, SEARCH_PONDERING);
+  EXPECT_EQ(ponder.max_time_limit, 135000);
+  EXPECT_EQ(ponder.variable_time_limit, 3658);
+  const SearchRequest normal = BuildSearchRequest(E(), REQUEST_NORMAL);
+  EXPECT_EQ(normal.max_time_limit, 1500);
+  EXPECT_EQ(BuildSearchRequest(E(), REQUEST_ANALYSIS).max_time_limit, 0);
+}
+
+TEST_F(ClockCommands, LevelInstallsOneStoppedPeriodForBothSides) {
+  struct Case {
+    const char* line;
+    TimeControlPeriod period;
+  };
+  const Case cases[] = {
+      {"level 40 5 0", {40, 300000, 0, -1}},      {"level 0 2 12", {-1, 120000, 12000, -1}},
+      {"level 40 0 0", {40, 10000, 0, -1}},       {"level 0 0 0", {-1, 10000, 0, -1}},
+      {"level 30 1:30 2", {30, 90000, 2000, -1}},
+  };
+  for (const Case& c : cases) {
+    MakeDriver(false);
+    Run("e2e4");  // clock running for Black
+    ASSERT_TRUE(E().clock.IsRunning());
+    EXPECT_EQ(Run(c.line), "") << c.line;
+    EXPECT_FALSE(E().clock.IsRunning());
+    EXPECT_EQ(E().clock.side_to_move, BLACK);
+    for (const int side : {WHITE, BLACK}) {
+      const PlayerClock& clock = E().clock.clocks[side];
+      ASSERT_EQ(clock.periods.size(), 1u);
+      EXPECT_TRUE(clock.periods[0] == c.period) << c.line;
+      EXPECT_EQ(clock.remaining_ms, c.period.time_ms);
+      EXPECT_EQ(clock.moves_left, c.period.moves);
+    }
+  }
+  MakeDriver(false);
+  for (const char* line : {"level -1 5 0", "level 40 0:0 0", "level 40 5 -1"})
+    EXPECT_EQ(Run(line), std::string("ErrorCommand Error (argument out of bounds): ") + line);
+  EXPECT_EQ(E().clock.clocks[WHITE].periods[0].time_ms, 300000);  // unchanged
+}
+
+TEST_F(ClockCommands, TcListsForBothSidesOrEach) {
+  struct Case {
+    const char* argument;
+    std::vector<TimeControlPeriod> white;
+    std::vector<TimeControlPeriod> black;
+  };
+  const Case cases[] = {
+      {"40 120 0 0 60 5",
+       {{40, 7200000, 0, 0}, {-1, 3600000, 5000, 0}},
+       {{40, 7200000, 0, 0}, {-1, 3600000, 5000, 0}}},
+      {"40 2:30 0 0 1 0; 0 3 2", {{40, 150000, 0, 0}, {-1, 60000, 0, 0}}, {{-1, 180000, 2000, 0}}},
+      {"0 5 3", {{-1, 300000, 3000, 0}}, {{-1, 300000, 3000, 0}}},
+      {"0 5 -1", {{-1, 300000, -1000, 0}}, {{-1, 300000, -1000, 0}}},
+  };
+  for (const Case& c : cases) {
+    MakeDriver(false);
+    EXPECT_EQ(Run(std::string("tc ") + c.argument), "") << c.argument;
+    const std::vector<TimeControlPeriod>& white = E().clock.clocks[WHITE].periods;
+    const std::vector<TimeControlPeriod>& black = E().clock.clocks[BLACK].periods;
+    ASSERT_EQ(white.size(), c.white.size()) << c.argument;
+    ASSERT_EQ(black.size(), c.black.size()) << c.argument;
+    for (std::size_t i = 0; i < white.size(); ++i)
+      EXPECT_TRUE(white[i] == c.white[i]) << c.argument << " " << i;
+    for (std::size_t i = 0; i < black.size(); ++i)
+      EXPECT_TRUE(black[i] == c.black[i]) << c.argument << " " << i;
+  }
+}
+
+TEST_F(ClockCommands, TcRefusals) {
+  struct Case {
+    const char* argument;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"", "missing parameters"},
+      {"40 5 0 0 1", "missing parameters"},
+      {"0 5 0;", "missing parameters"},
+      {";0 5 0", "missing parameters"},
+      {"40 x 0 0 1 0", "integer argument expected"},
+      {"40 5 0", "last time control must not terminate"},
+      {"40 5 0 10 1 0", "last time control must not terminate"},
+      {"   ", "last time control must not terminate"},
+      {"0 5 0; 0 5 0; 0 5 0", "integer argument expected"},
+      {"0 5 0 \"", "could not tokenize the input string"},
+  };
+  for (const Case& c : cases) {
+    Command_Tc tc(c.argument, "tc line");
+    try {
+      tc.ParseTcArguments();
+      ADD_FAILURE() << c.argument;
+    } catch (const ErrorCommand& error) {
+      EXPECT_EQ(error.What(), std::string("Error (") + c.reason + "): tc line") << c.argument;
+    }
+  }
+  MakeDriver(false);
+  EXPECT_EQ(Run("tc"), "ErrorCommand Error (missing parameters): tc");
+  EXPECT_EQ(E().clock.clocks[WHITE].periods.size(), 1u);
+}
+
+}  // namespace
+}  // namespace engine_test

@@ -1,0 +1,171 @@
+// The program as a whole over pipes: what it writes before the first
+// prompt, exit statuses, start-up option reports and the warning on
+// standard error, and edit mode with the lines that arrive along with it.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The program built next to this test program.
+std::string ProgramPath() {
+  char path[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return "orvex";
+  std::string self(path, static_cast<std::size_t>(length));
+  return self.substr(0, self.rfind('/') + 1) + "orvex";
+}
+
+struct ProgramRun {
+  std::string out;
+  std::string err;
+  int status = -1;
+  bool Exited(int code) const { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
+};
+
+std::string ReadAll(int descriptor) {
+  std::string text;
+  char chunk[4096];
+  ssize_t got;
+  while ((got = read(descriptor, chunk, sizeof chunk)) > 0) text.append(chunk, static_cast<std::size_t>(got));
+  return text;
+}
+
+// Runs the program with the arguments; the input arrives in one write,
+// then the end of input. Inputs are small enough for the pipe.
+ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::string& input) {
+  int in[2], out[2], err[2];
+  ProgramRun run;
+  if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return run;
+  const std::string program = ProgramPath();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    for (const int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  close(err[1]);
+  [[maybe_unused]] const ssize_t written = write(in[1], input.data(), input.size());
+  close(in[1]);
+  // Standard error stays small; read it after standard output has ended.
+  run.out = ReadAll(out[0]);
+  run.err = ReadAll(err[0]);
+  close(out[0]);
+  close(err[0]);
+  waitpid(pid, &run.status, 0);
+  return run;
+}
+
+const std::string FIRST_PROMPT = " \rWhite 1> ";
+
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (access(ProgramPath().c_str(), X_OK) != 0) FAIL() << "the program is not built: " << ProgramPath();
+  }
+};
+
+TEST_F(Program, NothingBeforeTheFirstPromptAndExitZeroAtTheEnd) {
+  for (const std::string input : {"", "quit\n", "quit"}) {
+    const ProgramRun run = RunProgram({}, input);
+    EXPECT_EQ(run.out, FIRST_PROMPT) << input;
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(run.Exited(0)) << input;
+  }
+  // Empty arguments are skipped.
+  const ProgramRun run = RunProgram({"", "--sd", "", "4", ""}, "");
+  EXPECT_EQ(run.out, FIRST_PROMPT);
+  EXPECT_TRUE(run.Exited(0));
+}
+
+TEST_F(Program, StartupReportsStopAtTheWordOrTheError) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string stopped_at;
+  };
+  const Case cases[] = {
+      {{"--=x"}, "=x"},
+      {{"--x="}, "x="},
+      {{"---hash"}, "-hash"},
+      {{"--"}, "--"},
+      {{"-"}, "-"},
+      {{"--Hash"}, "Hash"},
+      {{"--sd", "5", "--foo"}, "foo"},
+      {{"--sd"}, "Error (wrong number of arguments): sd"},
+      {{"--level=40", "5", "x"}, "Error (integer argument expected): level 40 5 x"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = RunProgram(c.arguments, "");
+    EXPECT_EQ(run.out, "Error while parsing startup commands (stopped at \"" + c.stopped_at + "\")\n")
+        << c.arguments[0];
+    EXPECT_TRUE(run.Exited(1)) << c.arguments[0];
+    EXPECT_EQ(run.err, "");
+  }
+  const ProgramRun xboard = RunProgram({"--xboard", "--foo"}, "");
+  EXPECT_EQ(xboard.out, "telluser Error while parsing startup commands (stopped at \"foo\")\n");
+  EXPECT_TRUE(xboard.Exited(1));
+}
+
+TEST_F(Program, FirstArgumentWithoutADashIsUsedAfterAWarning) {
+  const ProgramRun run = RunProgram({"sd", "5", "--st", "2"}, "");
+  EXPECT_EQ(run.err, "Warning: Expecting '-' before option \"sd\"! Continuing...\n");
+  EXPECT_EQ(run.out, FIRST_PROMPT);
+  EXPECT_TRUE(run.Exited(0));
+}
+
+TEST_F(Program, QuitOptionEndsBeforeTheLoop) {
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--quit"},
+                                                    {"--sd", "5", "--quit", "--foo"},
+                                                    {"--level", "40", "5", "0", "-quit"}}) {
+    const ProgramRun run = RunProgram(arguments, "new\n");
+    EXPECT_EQ(run.out, "") << arguments[0];
+    EXPECT_TRUE(run.Exited(0)) << arguments[0];
+  }
+}
+
+TEST_F(Program, SetboardParameterWithBlanksIsOneFen) {
+  const ProgramRun run = RunProgram({"--setboard", "4k3/8/8/8/8/8/8/4K3 b - - 0 1"}, "");
+  const std::string prompt = " \rBlack 1> ";
+  ASSERT_GE(run.out.size(), prompt.size());
+  EXPECT_EQ(run.out.substr(run.out.size() - prompt.size()), prompt);
+  EXPECT_EQ(run.out.find("Error"), std::string::npos);
+  EXPECT_TRUE(run.Exited(0));
+}
+
+TEST_F(Program, EditModeErrorsAndLinesSentTogetherWithEdit) {
+  const ProgramRun run = RunProgram({}, "force\nedit\n#\nKe1\nc\nke8\nC\nKi9\nx y\n\"\nverify\n.\nquit\n");
+  EXPECT_NE(run.out.find("Error (unknown command): C\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Error (unknown command): Ki9\n"), std::string::npos);
+  EXPECT_NE(run.out.find("Error (could not tokenize the input string): \"\n"), std::string::npos);
+  EXPECT_NE(run.out.find("Current position is valid\n"), std::string::npos);
+  // Every line reached edit mode: none was taken as a move.
+  EXPECT_EQ(run.out.find("Illegal move"), std::string::npos);
+  EXPECT_EQ(run.out.find("x y"), std::string::npos);
+  EXPECT_TRUE(run.Exited(0));
+}
+
+TEST_F(Program, QuitInsideEditModeEndsTheProgram) {
+  const ProgramRun run = RunProgram({}, "force\nedit\nquit\nnew\n");
+  EXPECT_TRUE(run.Exited(0));
+  // Prompts before "force" and "edit" only: "new" never ran.
+  std::size_t prompts = 0;
+  for (std::size_t at = run.out.find("White 1> "); at != std::string::npos;
+       at = run.out.find("White 1> ", at + 1))
+    ++prompts;
+  EXPECT_EQ(prompts, 2u);
+}
+
+}  // namespace

@@ -1,0 +1,241 @@
+// What a search finds: exact mate scores for both sides, draw scores for
+// stalemate and repetition (with contempt), king-and-pawn endings through the
+// bitbase, and that corrupt hash entries cannot reach the board.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/hash.h"
+#include "core/move_generator.h"
+#include "engine/move_text.h"
+#include "eval/position_type.h"
+#include "search/fresh_state.h"
+#include "search/search.h"
+#include "search/search_bench.h"
+#include "search/search_tree.h"
+#include "search/silent_driver.h"
+#include "search_test_util.h"
+#include "settings/search_parameters.h"
+
+namespace {
+
+using search_test::GameFromFen;
+
+std::string Coordinate(const Board& board, Move move) {
+  std::string text;
+  MoveToCoordinateText(board, move, text);
+  return text;
+}
+
+Move FindMove(const Board& board, const std::string& coordinate) {
+  std::vector<Move> moves;
+  GenerateLegalMoves(board, moves);
+  for (Move m : moves)
+    if (Coordinate(board, m) == coordinate) return m;
+  return 0;
+}
+
+struct MateCase {
+  const char* fen;
+  int depth;
+  int score;
+  const char* best;  // nullptr: any move
+};
+
+TEST(SearchMates, ScoresAreExactForTheMatingAndTheMatedSide) {
+  const MateCase cases[] = {
+      {"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", 3, 32766, "d1d8"},
+      {"r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4", 4, 32766, "h5f7"},
+      {"k7/8/2K5/8/8/8/8/7R w - - 0 1", 5, 32764, nullptr},
+      {"r2qkb1r/pp2nppp/3p4/2pNN1B1/2BnP3/3P4/PPP2PPP/R2bK2R w KQkq - 1 1", 5, 32764, "d5f6"},
+      {"r1b1kb1r/pppp1ppp/5q2/4n3/3KP3/2N3PN/PPP4P/R1BQ1B1R b kq - 0 1", 7, 32762, "f8c5"},
+      {"8/1k6/8/1K6/8/8/8/7R w - - 0 1", 9, 32760, nullptr},
+      // The mated side sees the negated score.
+      {"k7/8/1K6/8/8/8/8/7R b - - 0 1", 4, -32765, nullptr},
+      {"k7/8/2K5/8/8/8/8/7R b - - 0 1", 6, -32763, nullptr},
+      {"k7/8/8/1K6/8/8/8/7R b - - 0 1", 10, -32759, nullptr},
+      {"8/8/8/8/8/2k5/8/K1q5 w - - 0 1", 4, -32765, nullptr},
+  };
+  for (const MateCase& c : cases) {
+    SCOPED_TRACE(c.fen);
+    Search search;
+    ASSERT_TRUE(SearchFenToDepth(search, c.fen, c.depth));
+    EXPECT_EQ(search.best_score, c.score);
+    if (c.best != nullptr) {
+      EXPECT_EQ(Coordinate(search.game.current.board, search.best_move), c.best);
+    }
+    ASSERT_FALSE(search.principal_variation.empty());
+    EXPECT_EQ(search.principal_variation[0].move, search.best_move);
+  }
+}
+
+TEST(SearchMates, MateLineInThePrincipalVariationEndsInMate) {
+  Search search;
+  ASSERT_TRUE(SearchFenToDepth(search, "8/1k6/8/1K6/8/8/8/7R w - - 0 1", 9));
+  UserBoard game = search.game;
+  for (const MoveWithText& m : search.principal_variation) game.MakeMove(m.move);
+  EXPECT_EQ(game.current.result, RESULT_WHITE_WON);
+  EXPECT_EQ(search.principal_variation.size(), 7u);
+}
+
+// Root move children searched directly: the node search's own answers for
+// positions without moves and for repetitions.
+class ChildSearch : public ::testing::Test {
+ protected:
+  void SetUpGame(const std::string& fen) {
+    ResetToFreshSearchState();
+    SearchRequest request;
+    request.max_depth = 1;
+    search.Start(request, GameFromFen(fen), driver);
+  }
+  void SetUpGame(const UserBoard& game) {
+    ResetToFreshSearchState();
+    SearchRequest request;
+    request.max_depth = 1;
+    search.Start(request, game, driver);
+  }
+  int Child(const std::string& move, int t, int depth = 2) {
+    SearchTree& tree = search.Tree();
+    const Move m = FindMove(tree.board, move);
+    EXPECT_NE(m, 0u) << move;
+    transposition_table.Clear();
+    return tree.SearchChildZeroWindow(m, t, depth, ClassifyPositionType(tree.board, POSITION_TYPE_NONE));
+  }
+
+  Search search;
+  SilentDriver driver;
+};
+
+TEST_F(ChildSearch, StalemateScoresTheDrawScoreWithContemptForTheRootSide) {
+  // Qc7 stalemates the black king on a8.
+  SetUpGame("k7/8/1K6/8/8/8/8/2Q5 w - - 0 1");
+  EXPECT_EQ(Child("c1c7", 0), 0);
+  EXPECT_EQ(Child("c1c7", 1), 0);
+  // Contempt 20 for White (the root side): Black's stalemate scores -20 for
+  // Black, so the move scores 20 for White.
+  search.SetContempt(20);
+  EXPECT_EQ(Child("c1c7", 20), 20);
+  EXPECT_EQ(Child("c1c7", 21), 20);
+  search.SetContempt(0);
+}
+
+TEST_F(ChildSearch, RepetitionScoresTheDrawScore) {
+  UserBoard game = GameFromFen("4k3/8/8/8/8/8/R7/4K3 w - - 0 1");
+  for (const char* text : {"a2b2", "e8d8", "b2a2", "d8e8", "a2b2", "e8d8", "b2a2"}) {
+    Move m = FindMove(game.current.board, text);
+    ASSERT_NE(m, 0u) << text;
+    game.MakeMove(m);
+  }
+  SetUpGame(game);
+  // d8e8 repeats a position already on the board's record.
+  EXPECT_EQ(Child("d8e8", 0, 4), 0);
+  EXPECT_EQ(Child("d8e8", 1, 4), 0);
+  // Against that, a move that does not repeat loses as Black would.
+  EXPECT_LT(Child("d8c8", -100, 4), -100);
+}
+
+TEST(SearchEndings, KingAndPawnEndingsScoreDrawOrWinThroughTheBitbase) {
+  // outcome for the side to move: 1 win, 0 draw, -1 loss
+  const struct {
+    const char* fen;
+    int outcome;
+  } cases[] = {
+      {"4k3/8/4P3/4K3/8/8/8/8 b - - 0 1", 0},  {"8/8/1k6/8/8/8/P7/K7 w - - 0 1", 0},
+      {"8/8/8/4k3/8/8/3KP3/8 b - - 0 1", 0},   {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", 1},
+      {"4k3/8/4K3/4P3/8/8/8/8 w - - 0 1", 1},  {"4k3/8/4K3/4P3/8/8/8/8 b - - 0 1", -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fen);
+    Search search;
+    ASSERT_TRUE(SearchFenToDepth(search, c.fen, 5));
+    const int outcome = search.best_score >= MATE_BOUND ? 1 : search.best_score <= -MATE_BOUND ? -1 : 0;
+    EXPECT_EQ(outcome, c.outcome) << search.best_score;
+    if (c.outcome == 0) {
+      EXPECT_EQ(search.best_score, 0);
+    }
+  }
+}
+
+// An entry whose move belongs to another position (a key collision) must not
+// be made: the search goes on and leaves the board as it found it.
+TEST(SearchHashCollisions, IllegalStoredMovesNeverReachTheBoard) {
+  Search search;
+  SilentDriver driver;
+  const UserBoard game = GameFromFen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
+  ResetToFreshSearchState();
+  // For every position after one and two moves: an entry offering a knight
+  // move from an empty square, whose bounds decide nothing.
+  const Board& root = game.current.board;
+  std::vector<Move> first;
+  GenerateLegalMoves(root, first);
+  const Move bogus = MakeMoveWord(35, 50, KNIGHT, 0, 0, 0);
+  for (Move m : first) {
+    Board b(root);
+    b.MakeMove(m);
+    transposition_table.Store(TRANSPOSITION_ENTRY(b.Key(), bogus, 0, 0, false, false));
+    std::vector<Move> second;
+    GenerateLegalMoves(b, second);
+    for (Move r : second) transposition_table.Store(TRANSPOSITION_ENTRY(b.KeyAfterMove(r), bogus, 0, 0, false, false));
+  }
+  SearchRequest request;
+  request.max_depth = 5;
+  // Not from the fresh state: the poisoned table must stay.
+  search.Start(request, game, driver);
+  EXPECT_TRUE(driver.finished);
+  EXPECT_NE(search.best_move, 0u);
+  EXPECT_EQ(search.Tree().board.Key(), root.Key());
+  EXPECT_TRUE(search.Tree().board.IsConsistent());
+  UserBoard replay = game;
+  for (const MoveWithText& m : search.principal_variation) {
+    ASSERT_TRUE(replay.IsLegalMove(m.move)) << m.text;
+    replay.MakeMove(m.move);
+  }
+}
+
+// The per-ply tables end at the last ply: a node there answers at once, and
+// a node just before it searches without writing past any table.
+TEST(SearchLimits, NodesAtTheLastPliesStayInsideTheTables) {
+  Search search;
+  SilentDriver driver;
+  ResetToFreshSearchState();
+  SearchRequest request;
+  request.max_depth = 1;
+  search.Start(request, GameFromFen("r3k2r/pppq1ppp/2n2n2/3pp3/3PP3/2N2N2/PPPQ1PPP/R3K2R w KQkq - 0 1"), driver);
+  SearchTree& tree = search.Tree();
+  // Passing moves carry the board up the line without repeating a position.
+  while (tree.board.ply < SEARCH_PLY_LIMIT) {
+    tree.ply_moves[tree.board.ply] = 0;
+    tree.ply_position_types[tree.board.ply] = 1;
+    tree.board.MakeNullMove();
+  }
+  const uint64_t nodes = tree.node_count;
+  EXPECT_EQ(tree.Search(tree.move_stack, 5, 640, PV_NODE, 1, 0), 4);
+  EXPECT_EQ(tree.node_count, nodes);
+
+  --tree.board.ply;
+  tree.board.side_to_move ^= 1;
+  const int r = tree.Search(tree.move_stack, 0, 640, PV_NODE, 1, 0);
+  EXPECT_TRUE(r == 0 || r == -1);
+  EXPECT_GT(tree.node_count, nodes);
+  EXPECT_EQ(tree.board.ply, SEARCH_PLY_LIMIT - 1);
+  EXPECT_TRUE(tree.board.IsConsistent());
+}
+
+TEST(SearchLimits, ANodeWithoutRoomOnTheMoveStackAnswersWithoutGenerating) {
+  Search search;
+  SilentDriver driver;
+  ResetToFreshSearchState();
+  SearchRequest request;
+  request.max_depth = 1;
+  search.Start(request, GameFromFen("r3k2r/pppq1ppp/2n2n2/3pp3/3PP3/2N2N2/PPPQ1PPP/R3K2R w KQkq - 0 1"), driver);
+  SearchTree& tree = search.Tree();
+  tree.board.MakeNullMove();
+  tree.ply_moves[0] = 0;
+  tree.ply_position_types[0] = 1;
+  Move* start = tree.move_stack + MOVE_STACK_SIZE - MAX_MOVES;
+  for (Move* p = start; p != tree.move_stack + MOVE_STACK_SIZE; ++p) *p = 0xdeadbeef;
+  EXPECT_EQ(tree.Search(start, 0, 640, PV_NODE, 1, 0), -1);
+  for (Move* p = start; p != tree.move_stack + MOVE_STACK_SIZE; ++p) ASSERT_EQ(*p, 0xdeadbeefu);
+}
+
+}  // namespace

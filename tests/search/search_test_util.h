@@ -1,0 +1,60 @@
+// Helpers of the search tests: games from FEN, and drivers that record what
+// a search tells its front end and can act when the search polls for input.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/user_board.h"
+#include "search/search.h"
+#include "search/search_driver.h"
+
+namespace search_test {
+
+inline UserBoard GameFromFen(const std::string& fen) {
+  UserBoard game;
+  game.SetFen(fen);
+  return game;
+}
+
+class RecordingReporter : public SearchReporter {
+ public:
+  void ShowDepth(int depth) override {
+    ++depth_calls;
+    last_depth = depth;
+  }
+  void ShowThinking(const Search&) override { ++thinking_calls; }
+  void ReportNewPvCandidate(const std::string&) override { ++candidates; }
+  void ReportSearchInstability() override { ++instabilities; }
+  void ReportSearchStatistics(const Search&) override { ++statistics; }
+
+  int depth_calls = 0;
+  int last_depth = 0;
+  int thinking_calls = 0;
+  int candidates = 0;
+  int instabilities = 0;
+  int statistics = 0;
+};
+
+// A driver whose input poll runs a test's action (which may throw
+// search_aborted_exception or make a ponder hit).
+class ScriptedDriver : public SearchDriver {
+ public:
+  void PollInput() override {
+    ++polls;
+    if (on_poll) on_poll();
+  }
+  void OnSearchFinished(bool discard) override {
+    ++finished;
+    discarded = discard;
+  }
+  SearchReporter& Reporter() override { return reporter; }
+
+  std::function<void()> on_poll;
+  int polls = 0;
+  int finished = 0;
+  bool discarded = false;
+  RecordingReporter reporter;
+};
+
+}  // namespace search_test
