@@ -33,7 +33,9 @@ void Command_InstallNewProtocol::Execute(Engine& engine) {
 
 BasicProtocol* Command_Console::CreateProtocol() const { return CreateOfKind(ProtocolKind::CONSOLE, text); }
 BasicProtocol* Command_Xboard::CreateProtocol() const { return CreateOfKind(ProtocolKind::XBOARD_1, text); }
-BasicProtocol* Command_Protover2::CreateProtocol() const { return CreateOfKind(ProtocolKind::XBOARD_2, text); }
+BasicProtocol* Command_Protover2::CreateProtocol() const {
+  return CreateOfKind(ProtocolKind::XBOARD_2, text);
+}
 BasicProtocol* Command_Fritz::CreateProtocol() const { return CreateOfKind(ProtocolKind::FRITZ, text); }
 
 void Command_Ping::Execute(Engine& /*engine*/) {

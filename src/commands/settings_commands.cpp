@@ -94,12 +94,15 @@ void Command_ReadSearchSettings::Execute(Engine& engine) {
   done = true;
 }
 
+// The settings file's text goes through the atomic writer here, so that the
+// error can say whether the old file was kept.
 void Command_WriteSearchSettings::Execute(Engine& /*engine*/) {
   const Settings settings;
-  try {
-    settings.WriteFile(file_name);
-  } catch (const Settings::SettingsException& error) {
-    Refuse(ERR_WRITE_SETTINGS + ": " + error.What(), text);
+  const OrvexUtils::AtomicWriteResult result = OrvexUtils::WriteFileAtomically(file_name, settings.ToText());
+  if (!result.Ok()) {
+    const std::string reason = OrvexUtils::AtomicWriteFailureText(result, ERR_OPEN_FILE_PREFIX + file_name,
+                                                                  ERR_WRITE_FILE_PREFIX + file_name);
+    Refuse(ERR_WRITE_SETTINGS + ": " + reason, text);
   }
   done = true;
 }

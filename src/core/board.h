@@ -8,32 +8,8 @@
 #include <string>
 
 #include "core/bitops.h"
-
-// ---------------------------------------------------------------------------
-// Shared encodings
-
-using Square = int;
-using Move = uint32_t;
-// 1 pawn ... 6 king; a square's piece code is the type, negated for Black.
-using PieceType = int;
-
-constexpr int WHITE = 0;
-constexpr int BLACK = 1;
-
-constexpr int PAWN = 1;
-constexpr int KNIGHT = 2;
-constexpr int BISHOP = 3;
-constexpr int ROOK = 4;
-constexpr int QUEEN = 5;
-constexpr int KING = 6;
-
-constexpr unsigned CAN_CASTLE_WHITE_SHORT = 1;
-constexpr unsigned CAN_CASTLE_WHITE_LONG = 2;
-constexpr unsigned CAN_CASTLE_BLACK_SHORT = 4;
-constexpr unsigned CAN_CASTLE_BLACK_LONG = 8;
-
-constexpr Move INVALID = 0;
-constexpr int MAX_MOVES = 256;
+#include "core/geometry.h"
+#include "core/types.h"
 
 // Plies a board can hold above its root, and earlier keys kept before it.
 constexpr int MAX_BOARD_PLY = 80;
@@ -46,68 +22,6 @@ constexpr int MAX_MEN_PER_COLOUR = 16;
 
 constexpr int PIECE_VALUE[8] = {0, 100, 305, 315, 500, 1020, 0, 0};
 constexpr int PIECE_UNITS[8] = {0, 0, 3, 3, 5, 9, 0, 0};
-
-constexpr char PIECE_LETTERS[] = " PNBRQK";
-
-// Move word: from 0-5, to 6-11, piece 12-14, captured 15-17, promotion 18-20,
-// check kind 21-22 (1 direct, 2 discovered, 3 both).
-constexpr int MOVE_CHECK_SHIFT = 21;
-constexpr Move MOVE_DIRECT_CHECK = Move{1} << MOVE_CHECK_SHIFT;
-constexpr Move MOVE_DISCOVERED_CHECK = Move{2} << MOVE_CHECK_SHIFT;
-constexpr Move MOVE_CHECK_MASK = Move{3} << MOVE_CHECK_SHIFT;
-constexpr Move MOVE_BITS_MASK = (Move{1} << 23) - 1;
-
-constexpr Move MakeMoveWord(int from, int to, int piece, int captured = 0, int promotion = 0, int check = 0) {
-  return Move(from) | (Move(to) << 6) | (Move(piece) << 12) | (Move(captured) << 15) |
-         (Move(promotion) << 18) | (Move(check) << MOVE_CHECK_SHIFT);
-}
-constexpr int MoveFrom(Move m) { return int(m & 63); }
-constexpr int MoveTo(Move m) { return int((m >> 6) & 63); }
-constexpr int MovePiece(Move m) { return int((m >> 12) & 7); }
-constexpr int MoveCaptured(Move m) { return int((m >> 15) & 7); }
-constexpr int MovePromotion(Move m) { return int((m >> 18) & 7); }
-constexpr int MoveCheckKind(Move m) { return int((m >> MOVE_CHECK_SHIFT) & 3); }
-
-// ---------------------------------------------------------------------------
-// Rotated occupancy bit of each square
-
-namespace board_detail {
-
-constexpr std::array<uint8_t, 64> FileIndexTable() {
-  std::array<uint8_t, 64> t{};
-  for (int s = 0; s < 64; ++s) t[s] = uint8_t((7 - (s & 7)) * 8 + (s >> 3));
-  return t;
-}
-
-// Diagonals of constant file - rank from 7 down to -7, squares by ascending rank.
-constexpr std::array<uint8_t, 64> A1H8IndexTable() {
-  std::array<uint8_t, 64> t{};
-  int bit = 0;
-  for (int d = 7; d >= -7; --d)
-    for (int r = 0; r < 8; ++r) {
-      const int f = r + d;
-      if (f >= 0 && f < 8) t[r * 8 + f] = uint8_t(bit++);
-    }
-  return t;
-}
-
-// Diagonals of constant file + rank from 0 to 14, squares by ascending file.
-constexpr std::array<uint8_t, 64> H1A8IndexTable() {
-  std::array<uint8_t, 64> t{};
-  int bit = 0;
-  for (int d = 0; d <= 14; ++d)
-    for (int f = 0; f < 8; ++f) {
-      const int r = d - f;
-      if (r >= 0 && r < 8) t[r * 8 + f] = uint8_t(bit++);
-    }
-  return t;
-}
-
-}  // namespace board_detail
-
-inline constexpr std::array<uint8_t, 64> ROTATED_FILE_INDEX = board_detail::FileIndexTable();
-inline constexpr std::array<uint8_t, 64> ROTATED_A1H8_INDEX = board_detail::A1H8IndexTable();
-inline constexpr std::array<uint8_t, 64> ROTATED_H1A8_INDEX = board_detail::H1A8IndexTable();
 
 // The usual initial position, a1 first.
 inline constexpr int8_t STANDARD_START_POSITION[64] = {
@@ -190,7 +104,7 @@ struct Board {
   bool IsLineOpenToKing(int square, int king, const PieceSet& pieces_of) const;
 
   // Checking: everything make and unmake keep up to date (piece sets, units,
-  // occupancies, material, keys, check flag), recomputed from the squares,
+  // occupancies, material, keys), recomputed from the squares,
   // agrees with what the board holds. Slow: builds with ORVEX_DEBUG_CHECKS
   // assert it after every move; the tests call it directly.
   bool MatchesScratch() const;
@@ -229,7 +143,3 @@ bool EnPassantOpensLine(const Board& board, int from, int to, int k, const Piece
 
 std::string CastlingRightsText(const Board& board);
 std::string EnPassantSquareText(const Board& board);
-// The game model declares and defines this (engine/user_board.h); the
-// declaration stays here only for code that still expects it with the board.
-// Nothing in the core may call it: the core's layer check would not link.
-std::string BoardToFen(const Board& board);

@@ -2,7 +2,6 @@
 // incrementally, recomputed from the squares alone and compared.
 #include <cstdint>
 
-#include "core/attacks.h"
 #include "core/board.h"
 #include "core/position_keys.h"
 
@@ -102,8 +101,8 @@ const char* Board::ScratchMismatch() const {
   if (state.pawn_key != key) return "pawn key";
   ComputePositionKey(key, *this);
   if (Key() != key) return "position key";
-  const bool in_check = IsSquareAttackedBy(pieces[side_to_move].king_square, *this, side_to_move ^ 1);
-  if ((state.in_check != 0) != in_check) return "check flag";
+  // The check flag is not compared: it comes from the move word, and the
+  // legality probes make moves that leave a king in check on purpose.
   return nullptr;
 }
 

@@ -3,6 +3,9 @@
 // h8 = 63, file-major within a rank.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "core/bitops.h"
 
 constexpr int FileOf(int square) { return square & 7; }
@@ -46,3 +49,43 @@ inline constexpr Bitboard FILES_FROM[8] = {FilesFrom(0), FilesFrom(1), FilesFrom
 // Masks that stop a one-file shift from wrapping onto the other edge.
 constexpr Bitboard FILES_B_TO_H = FilesFrom(1);
 constexpr Bitboard FILES_A_TO_G = FilesUpTo(6);
+
+// The bit of each square in the rotated occupancies: by file (files h..a,
+// ranks ascending), and along the a1-h8 and h1-a8 diagonals.
+namespace board_detail {
+
+constexpr std::array<uint8_t, 64> FileIndexTable() {
+  std::array<uint8_t, 64> t{};
+  for (int s = 0; s < 64; ++s) t[s] = uint8_t((7 - (s & 7)) * 8 + (s >> 3));
+  return t;
+}
+
+// Diagonals of constant file - rank from 7 down to -7, squares by ascending rank.
+constexpr std::array<uint8_t, 64> A1H8IndexTable() {
+  std::array<uint8_t, 64> t{};
+  int bit = 0;
+  for (int d = 7; d >= -7; --d)
+    for (int r = 0; r < 8; ++r) {
+      const int f = r + d;
+      if (f >= 0 && f < 8) t[r * 8 + f] = uint8_t(bit++);
+    }
+  return t;
+}
+
+// Diagonals of constant file + rank from 0 to 14, squares by ascending file.
+constexpr std::array<uint8_t, 64> H1A8IndexTable() {
+  std::array<uint8_t, 64> t{};
+  int bit = 0;
+  for (int d = 0; d <= 14; ++d)
+    for (int f = 0; f < 8; ++f) {
+      const int r = d - f;
+      if (r >= 0 && r < 8) t[r * 8 + f] = uint8_t(bit++);
+    }
+  return t;
+}
+
+}  // namespace board_detail
+
+inline constexpr std::array<uint8_t, 64> ROTATED_FILE_INDEX = board_detail::FileIndexTable();
+inline constexpr std::array<uint8_t, 64> ROTATED_A1H8_INDEX = board_detail::A1H8IndexTable();
+inline constexpr std::array<uint8_t, 64> ROTATED_H1A8_INDEX = board_detail::H1A8IndexTable();

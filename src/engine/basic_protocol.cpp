@@ -9,13 +9,12 @@
 #include "engine/command.h"
 #include "engine/user_board.h"
 #include "eval/personality.h"
-#include "util/conversions.h"
 #include "search/search.h"
+#include "util/conversions.h"
 #include "util/header_constants.h"
 #include "util/output_log.h"
 #include "util/tokenizer.h"
 #include "util/whitespace.h"
-
 
 namespace OrvexInterfaces {
 
@@ -121,9 +120,9 @@ void BasicProtocol::SendSearchStatus(const Search* search) {
     output_log << "stat01: 0 0 0 0 0\n";
     return;
   }
-  output_log << "stat01: " << search->start_timer.ElapsedMilliseconds() / 10 << " " << search->node_count << " "
-             << search->iteration_depth << " " << search->root_moves_left - 1 << " " << search->root_move_count
-             << " " << search->move_being_searched.text << "\n";
+  output_log << "stat01: " << search->start_timer.ElapsedMilliseconds() / 10 << " " << search->node_count
+             << " " << search->iteration_depth << " " << search->root_moves_left - 1 << " "
+             << search->root_move_count << " " << search->move_being_searched.text << "\n";
 }
 
 void BasicProtocol::ShowThinking(const Search& search) {
@@ -159,7 +158,8 @@ void BasicProtocol::PostponeDrawDecision(bool opponent_is_computer) {
   TellUser(GetEngineName() + " is thinking about the draw offer and will decide after the next move.");
 }
 
-// The help screens come with the help command; until then they are empty.
+// The screens themselves live with the front ends (src/protocols), which
+// override these three; the base has nothing to show.
 void BasicProtocol::PrintHelpScreen() { output_log.Flush(); }
 void BasicProtocol::PrintStartupHelpScreen() { output_log.Flush(); }
 void BasicProtocol::PrintEditModeHelpScreen() { output_log.Flush(); }
@@ -179,7 +179,8 @@ void BasicProtocol::DisplayBoard(const UserBoard& game, bool with_state) {
 
 void BasicProtocol::PrintPersonality() {
   FlushOnExit flush;
-  output_log << "Personality: " << PersonalityName(personality) << " (" << static_cast<int>(personality) << ")\n";
+  output_log << "Personality: " << PersonalityName(personality) << " (" << static_cast<int>(personality)
+             << ")\n";
 }
 
 void BasicProtocol::PrintHashTableStatus(bool detailed) {
@@ -259,8 +260,8 @@ void PrintSearchStatistics(const Search& search, bool to_console) {
   const std::uint64_t nodes = search.node_count;
   const double rate = elapsed_ms > 0 ? static_cast<double>(nodes) / static_cast<double>(elapsed_ms) : 0.0;
   ConsoleSwitch console(to_console);
-  output_log << "time: " << static_cast<double>(elapsed_ms) / 1000.0 << " sec (" << nodes / 1000 << " knodes, "
-             << rate << " knps)\n";
+  output_log << "time: " << static_cast<double>(elapsed_ms) / 1000.0 << " sec (" << nodes / 1000
+             << " knodes, " << rate << " knps)\n";
 }
 
 }  // namespace OrvexInterfaces

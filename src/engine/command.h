@@ -8,8 +8,8 @@
 
 #include "engine/user_board.h"
 #include "search/search_request.h"
-#include "util/orvex_exception.h"
 #include "util/header_constants.h"
+#include "util/orvex_exception.h"
 
 class Engine;
 

@@ -59,7 +59,7 @@ constexpr ScorePair BAD_BISHOP_BY_MOBILITY[3] = {MakeScorePair(30, 37), MakeScor
 // The fianchetto: a bishop on its long diagonal judged by the pawns on it.
 // Returns whether the bishop counts as well placed; may extend `attacks` by
 // the view through an own piece further along the diagonal.
-bool ScoreFianchetto(Evaluator& ev, int side, const Board& board, int s, Bitboard& attacks, PairSum& sum) {
+bool ScoreFianchetto(Evaluator& ev, int side, const Board& board, int s, Bitboard& attacks, ScoreAccumulator& sum) {
   const int enemy = OtherSide(side);
   const PieceSet& own = board.pieces[side];
   const PieceSet& them = board.pieces[enemy];
@@ -119,7 +119,7 @@ bool ScoreFianchetto(Evaluator& ev, int side, const Board& board, int s, Bitboar
 }
 
 // Bishops on their first squares behind own pawns or pieces.
-void ScoreBlockedBishop(Evaluator& ev, int side, const Board& board, int s, PairSum& sum) {
+void ScoreBlockedBishop(Evaluator& ev, int side, const Board& board, int s, ScoreAccumulator& sum) {
   const PieceSet& own = board.pieces[side];
   AttackDefence& centre = ev.wings[side].wing[WING_CENTRE];
   const int r = Relative(side, s);
@@ -158,7 +158,7 @@ ScorePair Evaluator::EvaluateBishops(int side_index, const Board& board) {
                                            : evaluation_weights.bishop_blocker_squares_black;
   const Bitboard centre_blockers = RelativeSet(c, SquareBit(D4) | SquareBit(E4));
   AttackDefence& centre = wings[c].wing[WING_CENTRE];
-  PairSum sum;
+  ScoreAccumulator sum;
   bool hemmed = false;
 
   for (Bitboard bishops = own.bishops; bishops;) {

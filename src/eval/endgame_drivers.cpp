@@ -142,10 +142,7 @@ int Evaluator::EvaluateEndgame(const Board& board, int bound, bool& lazy) {
   if (LazyExit(MoverView(board, estimate), bound, ENDGAME_LAZY_MARGIN, lazy, result)) return result;
 
   // 7. Pawn analysis.
-  ListPawns(board);
-  FindPawnlessFiles(board);
-  InitKingZones(board);
-  AnalysePawns(board);
+  PrepareTerms(board);
 
   // 8-13. Pawn structure and the piece terms, in the order their attack
   // sets are needed.
@@ -155,8 +152,7 @@ int Evaluator::EvaluateEndgame(const Board& board, int bound, bool& lazy) {
   t += EvaluateBothBishops(board, opposite_bishops);
   if (board.pieces[WHITE].rooks) t += EvaluateEndgameRooks(WHITE, board);
   if (board.pieces[BLACK].rooks) t -= EvaluateEndgameRooks(BLACK, board);
-  side[WHITE].attacks_before_queens = side[WHITE].attacks;
-  side[BLACK].attacks_before_queens = side[BLACK].attacks;
+  SnapshotAttacksBeforeQueens();
   if (board.pieces[WHITE].queens) t += EvaluateEndgameQueens(WHITE, board);
   if (board.pieces[BLACK].queens) t -= EvaluateEndgameQueens(BLACK, board);
   t += EvaluateEndgameKings(board);
@@ -216,29 +212,8 @@ int Evaluator::EvaluateQueenEndgame(const Board& board, int bound, bool& lazy) {
   return ScaleQueenEndingWithSafeCheck(total, (better_queen_attacks & king_ring) != 0, shelter);
 }
 
-int Evaluator::EvaluatePawnEndgame(const Board& board, int bound, bool& lazy) {
-  const int material = board.State().material;
-  const int white_material = WhiteView(board, material);
-
-  // 1-4. Estimate from the passed pawns and the races; lazy exit. The races
-  // read the leading passed pawns recorded by the first term, so the two
-  // calls are sequenced.
-  int s = 3 * EvaluateEndgamePassedPawns(board);
-  s += EvaluatePawnRaces(board);
-  const int chances = WinningChancesByPawns(board);
-  const int estimate = CapByChances(white_material + s, chances, settings->draw_score);
-  int result;
-  if (LazyExit(MoverView(board, estimate), bound, PAWN_ENDGAME_LAZY_MARGIN, lazy, result)) return result;
-
-  // 5. Pawn analysis.
-  ListPawns(board);
-  FindPawnlessFiles(board);
-  InitKingZones(board);
-  AnalysePawns(board);
-
-  // 6-8. Structure, pawns still able to use the double step, and passed
-  // pawns on both wings.
-  int t = s + 3 * EvaluateEndgamePawns(board);
+int Evaluator::EvaluateDoubleStepsAndWidePassers(const Board& board) const {
+  int t = 0;
   const Bitboard white_path = pawns[WHITE].free_path;
   const Bitboard black_path = pawns[BLACK].free_path;
   for (Bitboard b = board.pieces[WHITE].pawns & RankMask(1); b != 0;) {
@@ -256,6 +231,30 @@ int Evaluator::EvaluatePawnEndgame(const Board& board, int bound, bool& lazy) {
   };
   if (on_both_wings(pawns[WHITE].passed)) t += 60;
   if (on_both_wings(pawns[BLACK].passed)) t -= 60;
+  return t;
+}
+
+int Evaluator::EvaluatePawnEndgame(const Board& board, int bound, bool& lazy) {
+  const int material = board.State().material;
+  const int white_material = WhiteView(board, material);
+
+  // 1-4. Estimate from the passed pawns and the races; lazy exit. The races
+  // read the leading passed pawns recorded by the first term, so the two
+  // calls are sequenced.
+  int s = 3 * EvaluateEndgamePassedPawns(board);
+  s += EvaluatePawnRaces(board);
+  const int chances = WinningChancesByPawns(board);
+  const int estimate = CapByChances(white_material + s, chances, settings->draw_score);
+  int result;
+  if (LazyExit(MoverView(board, estimate), bound, PAWN_ENDGAME_LAZY_MARGIN, lazy, result)) return result;
+
+  // 5. Pawn analysis.
+  PrepareTerms(board);
+
+  // 6-8. Structure, pawns still able to use the double step, and passed
+  // pawns on both wings.
+  int t = s + 3 * EvaluateEndgamePawns(board);
+  t += EvaluateDoubleStepsAndWidePassers(board);
 
   // 9. King regions around the leading passed pawns.
   Bitboard white_region = 0, black_region = 0;

@@ -53,19 +53,33 @@ void Evaluator::ListPawns(const Board& board) {
 
 void Evaluator::PreparePawns(const Board& board, int position_type) {
   if (position_type == POSITION_PAWNLESS) return;
-  const Bitboard white_pawns = board.pieces[WHITE].pawns;
-  const Bitboard black_pawns = board.pieces[BLACK].pawns;
-  if (pawn_hash_table.Probe(board.State().pawn_key, position_type, *this, white_pawns, black_pawns)) return;
+  if (pawn_hash_table.Probe(board.State().pawn_key, position_type, *this, board.pieces[WHITE].pawns,
+                            board.pieces[BLACK].pawns))
+    return;
+  FindPassedPawns(board);
+}
 
+void Evaluator::FindPassedPawns(const Board& board) {
   ListPawns(board);
-  const Bitboard enemy[2] = {black_pawns, white_pawns};
   for (int c = 0; c < 2; ++c) {
     SidePawnInfo& info = pawns[c];
+    const Bitboard enemy_pawns = board.pieces[c ^ 1].pawns;
     for (int i = 0; i < info.pawn_count; ++i) {
       const int square = info.pawn_squares[i];
-      if ((bitboard_tables.passed_pawn_mask[c][square] & enemy[c]) == 0) info.passed |= SquareBit(square);
+      if ((bitboard_tables.passed_pawn_mask[c][square] & enemy_pawns) == 0) info.passed |= SquareBit(square);
     }
   }
+}
+
+void Evaluator::PrepareTerms(const Board& board) {
+  ListPawns(board);
+  FindPawnlessFiles(board);
+  InitKingZones(board);
+  AnalysePawns(board);
+}
+
+void Evaluator::SnapshotAttacksBeforeQueens() {
+  for (SideAttackInfo& info : side) info.attacks_before_queens = info.attacks;
 }
 
 void Evaluator::StoreHashEntries(const Board& board, int position_type, int score) {

@@ -1,5 +1,5 @@
-// The static evaluation: the Evaluator object, its per-call state and every
-// term it runs. One Evaluator lives in each search tree and each evaluation
+// The static evaluation: the Evaluator object and every term it runs (its
+// per-call state records are in eval/evaluator_state.h). One Evaluator lives in each search tree and each evaluation
 // command; all of them share the pawn and evaluation hash tables.
 //
 // Terms score White minus Black (or one side's own view that the caller adds
@@ -12,129 +12,10 @@
 
 #include "core/bitops.h"
 #include "core/geometry.h"
+#include "eval/evaluator_state.h"
 #include "eval/weights.h"
 
 struct Board;
-
-// ---------------------------------------------------------------------------
-// Per-call state records
-
-struct SidePawnInfo {
-  Bitboard passed;
-  uint16_t pawn_count;
-  uint16_t pawn_squares[18];
-  Bitboard pawn_attacks;
-  Bitboard single_pawn_attacks;
-  Bitboard double_pawn_attacks;
-  Bitboard pawn_controlled;
-  Bitboard protected_pawns;
-  Bitboard blocked_pawns;
-  Bitboard stopped_pawns;
-  Bitboard duo_pawns;
-  Bitboard doubled_pawns;
-  uint16_t file_pawn_count[8];
-  Bitboard free_path;
-  Bitboard pawn_attack_span;
-  Bitboard isolated_pawns;
-  Bitboard backward_with_duo;
-  Bitboard backward_pawns;
-  Bitboard leading_passed;
-  uint16_t leading_passed_rank[8];
-  Bitboard far_blocked_pawns;
-  Bitboard centre_holes;
-};
-
-// Wing-majority side codes.
-enum : int32_t { MAJORITY_NONE = 0, MAJORITY_WHITE = 1, MAJORITY_BLACK = 2 };
-
-struct WingMajority {
-  int32_t side;
-  uint16_t majority_files;
-  uint16_t minority_pawns;
-  Bitboard files;
-};
-
-// Wing codes of king_wing and of the wing-pressure counters.
-enum : int { WING_QUEEN_SIDE = 0, WING_KING_SIDE = 1, WING_CENTRE = 2 };
-
-struct SideAttackInfo {
-  bool bishop_pair;
-  uint32_t king_wing;
-  Bitboard attacks_before_queens;
-  Bitboard attacks;
-};
-
-struct KingSafetyInfo {
-  int16_t pressure;
-  int16_t cover;
-  double cover_curve;
-  double pressure_curve;
-};
-
-struct AttackDefence {
-  int16_t attack;
-  int16_t defence;
-};
-
-struct WingPressure {
-  AttackDefence wing[3];  // queen side, king side, centre
-};
-
-// Outlives every call; the search writes both values (and must then clear
-// the evaluation hash, see Evaluator::Evaluate).
-struct EvalSettings {
-  int16_t draw_score;   // from White's view
-  int16_t personality;  // >= 1000 attacking half alone, <= -1000 positional half alone
-};
-
-// The knights listed by the placement terms for the mobility term, which runs
-// once every attack set is known. Lives on the driver's stack.
-struct KnightAttackList {
-  struct ColourKnights {
-    int16_t count;
-    int16_t first_squares[2];
-  };
-  Bitboard attacks_by_square[64];
-  ColourKnights by_colour[2];
-  // Byte-pair list: (2 or -2, square) per knight after a side's second one,
-  // ended by a zero key; room for 64 pairs and the end marker.
-  int8_t extra_knights[2 * 64 + 2];
-
-  void Reset() {
-    by_colour[0].count = 0;
-    by_colour[1].count = 0;
-    extra_knights[0] = 0;
-  }
-};
-
-// Pawn square tables of the pawn-structure score (White's view, by square),
-// defined with that term.
-extern const int8_t PAWN_SQUARE_OPENING_FIRST[64];
-extern const int8_t PAWN_SQUARE_OPENING_SECOND[64];
-extern const int8_t PAWN_SQUARE_MIDDLEGAME_FIRST[64];
-extern const int8_t PAWN_SQUARE_MIDDLEGAME_SECOND[64];
-
-// ---------------------------------------------------------------------------
-// Phase and king curves
-
-// Material phase by (measure - 22) for measures 22..35: 1.0 down to 0.0.
-struct PhaseCurve {
-  double entry[14];
-};
-extern PhaseCurve phase_curve;
-
-// Start-up step, right after the bitboard tables.
-void InitializePhaseCurve();
-
-// Start-up of the evaluation and the layers under it: the core's tables
-// first (they make the first draws of the fixed-seed generator), then the
-// phase curve. Only the first call does the work.
-void InitializeEvaluation();
-
-double CoverCurve(int cover);
-double PressureCurve(int pressure);
-
-// ---------------------------------------------------------------------------
 
 class Evaluator {
  public:
@@ -150,10 +31,14 @@ class Evaluator {
   // The bound when the static score (side to move's view) reaches `bound`,
   // bound - 1 when it does not, or the exact score when computed in full.
   int Evaluate(const Board& board, int bound, int position_type);
+  // The pawn state from the pawn hash, or else the pawn lists and passed
+  // pawns (FindPassedPawns).
   void PreparePawns(const Board& board, int position_type);
   // Fills each side's pawn list unless it is already there (a pawn-hash hit
   // restores the classes but not the lists).
   void ListPawns(const Board& board);
+  // The pawn state of a pawn-hash miss: the lists and the passed pawns.
+  void FindPassedPawns(const Board& board);
   int ExactScore(const Board& board, int position_type);
   void StoreHashEntries(const Board& board, int position_type, int score);
 
@@ -172,6 +57,17 @@ class Evaluator {
   int EvaluateRookEndgame(const Board& board, int bound, bool& lazy);
   int EvaluateQueenEndgame(const Board& board, int bound, bool& lazy);
   int EvaluatePawnEndgame(const Board& board, int bound, bool& lazy);
+
+  // --- The order the terms build on
+  // Terms talk through the fields below, so these two steps are the only
+  // places their order is written down. PrepareTerms runs before the pawn
+  // structure and piece terms of every body: the pawn lists (a pawn-hash
+  // hit leaves them empty), the pawnless files, the king zones, then the
+  // pawn classes, which read the king zones.
+  void PrepareTerms(const Board& board);
+  // The attack sets as the rook terms leave them, before the queen terms add
+  // theirs: the knight mobility and the queen terms read this snapshot.
+  void SnapshotAttacksBeforeQueens();
 
   // --- Material imbalance and piece counts
   void MarkBishopPairs(const Board& board);
@@ -252,6 +148,9 @@ class Evaluator {
   // --- Endgame passed pawns and pawn structure
   int EvaluateEndgamePassedPawns(const Board& board);
   int EvaluateEndgamePawns(const Board& board);
+  // The pawn ending's own terms, White's view: pawns that can still use the
+  // double step, and passed pawns on both wings. Reads the pawn analysis.
+  int EvaluateDoubleStepsAndWidePassers(const Board& board) const;
   void ComputePawnEndgameScore(const Board& board);
   void ScorePawnDefenders(const Board& board);
   void ScoreWingMajorityPawns(const Board& board);
@@ -289,3 +188,30 @@ int EvaluateMaterialAndMopUp(const Board& board);
 
 // Exact static score with default settings (classifies with no hint).
 int ExactEvaluation(const Board& board);
+
+// ---------------------------------------------------------------------------
+// Phase and king curves
+
+// Material phase by (measure - 22) for measures 22..35: 1.0 down to 0.0.
+struct PhaseCurve {
+  double entry[14];
+};
+extern PhaseCurve phase_curve;
+
+// Start-up step, right after the bitboard tables.
+void InitializePhaseCurve();
+
+// Start-up of the evaluation and the layers under it: the core's tables
+// first (they make the first draws of the fixed-seed generator), then the
+// phase curve. Only the first call does the work.
+void InitializeEvaluation();
+
+double CoverCurve(int cover);
+double PressureCurve(int pressure);
+
+// Pawn square tables of the pawn-structure score (White's view, by square),
+// defined with that term.
+extern const int8_t PAWN_SQUARE_OPENING_FIRST[64];
+extern const int8_t PAWN_SQUARE_OPENING_SECOND[64];
+extern const int8_t PAWN_SQUARE_MIDDLEGAME_FIRST[64];
+extern const int8_t PAWN_SQUARE_MIDDLEGAME_SECOND[64];

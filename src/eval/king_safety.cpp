@@ -33,18 +33,6 @@ bool Has(const Board& board, int colour, int type, int white_square) {
 
 void Add(int16_t& counter, int amount) { counter = static_cast<int16_t>(counter + amount); }
 
-// Adds a side's own pair to a White-minus-Black accumulator, or takes one
-// off for that side.
-void AddForSide(ScoreAccumulator& score, int colour, ScorePair pair) {
-  if (colour == WHITE)
-    score.Add(pair);
-  else
-    score.Subtract(pair);
-}
-void PenaliseSide(ScoreAccumulator& score, int colour, ScorePair pair) {
-  AddForSide(score, 1 - colour, pair);
-}
-
 unsigned CastlingRights(const Board& board, int colour) {
   const unsigned rights = board.State().castling_rights;
   return colour == WHITE ? rights & 3u : (rights >> 2) & 3u;  // bit 0 short, bit 1 long
@@ -58,28 +46,28 @@ ScorePair Evaluator::EvaluateDevelopment(const Board& board) {
   for (int c = 0; c < 2; ++c) {
     WingPressure& own = wings[c];
     if (Has(board, c, KNIGHT, B1) && Has(board, c, BISHOP, C1)) {
-      PenaliseSide(score, c, w.undeveloped_queen_side);
+      score.AddFor(OtherSide(c), w.undeveloped_queen_side);
       Add(own.wing[WING_QUEEN_SIDE].attack, -4);
       Add(own.wing[WING_QUEEN_SIDE].defence, -8);
     }
     if (Has(board, c, KNIGHT, G1) && Has(board, c, BISHOP, F1)) {
-      PenaliseSide(score, c, w.undeveloped_king_side);
+      score.AddFor(OtherSide(c), w.undeveloped_king_side);
       Add(own.wing[WING_KING_SIDE].attack, -4);
       Add(own.wing[WING_KING_SIDE].defence, -6);
     }
     if (Has(board, c, BISHOP, F1) && Has(board, c, PAWN, G3) && !Has(board, c, PAWN, G2) &&
         (Has(board, c, PAWN, F2) || Has(board, c, PAWN, H2))) {
-      PenaliseSide(score, c, w.unfinished_fianchetto_king_side);
+      score.AddFor(OtherSide(c), w.unfinished_fianchetto_king_side);
       Add(own.wing[WING_KING_SIDE].defence, -4);
     }
     if (Has(board, c, BISHOP, C1) && Has(board, c, PAWN, B3) && !Has(board, c, PAWN, B2) &&
         (Has(board, c, PAWN, A2) || Has(board, c, PAWN, C2))) {
-      PenaliseSide(score, c, w.unfinished_fianchetto_queen_side);
+      score.AddFor(OtherSide(c), w.unfinished_fianchetto_queen_side);
       Add(own.wing[WING_QUEEN_SIDE].defence, -3);
     }
   }
   const int mover = board.side_to_move;
-  AddForSide(score, mover, w.tempo);
+  score.AddFor(mover, w.tempo);
   Add(wings[mover].wing[WING_CENTRE].attack, 4);
   Add(wings[mover].wing[WING_CENTRE].defence, 6);
   return score.Packed();
@@ -96,12 +84,12 @@ ScorePair Evaluator::EvaluateOpeningDevelopment(const Board& board) {
     const Bitboard knight_squares = RelativeSet(c, SquareBit(C3) | SquareBit(F3));
     if (board.pieces[c].knights != knight_squares || !Has(board, c, PAWN, C2) || !Has(board, c, PAWN, F2))
       continue;
-    PenaliseSide(score, c, w.knights_before_c_and_f_pawns);
+    score.AddFor(OtherSide(c), w.knights_before_c_and_f_pawns);
     Add(wings[c].wing[WING_CENTRE].attack, -3);
     Add(wings[c].wing[WING_CENTRE].defence, 3);
     if (Has(board, c, PAWN, E3) && Has(board, enemy, PAWN, D5 ^ 56)) {
       const bool locked = Has(board, c, PAWN, D4) && Has(board, enemy, PAWN, E4 ^ 56);
-      PenaliseSide(score, c, locked ? w.e3_pawn_cramped : w.e3_pawn_passive);
+      score.AddFor(OtherSide(c), locked ? w.e3_pawn_cramped : w.e3_pawn_passive);
     }
   }
   return score.Packed();

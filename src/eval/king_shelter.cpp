@@ -46,7 +46,7 @@ struct SideView {
 
 // Shelter by the pawns and minor pieces on the three files around the king,
 // then the gaps they leave.
-void ScoreShelterFiles(Evaluator& ev, const SideView& v, int k, int o, PairSum& sum) {
+void ScoreShelterFiles(Evaluator& ev, const SideView& v, int k, int o, ScoreAccumulator& sum) {
   KingSafetyInfo& info = ev.king[v.side];
   const int l = FileOf(o);
   int files_without_enemy_pawn = 0, near_gaps = 0, far_gaps = 0;
@@ -154,7 +154,7 @@ void ScoreShelterFiles(Evaluator& ev, const SideView& v, int k, int o, PairSum& 
 }
 
 // Enemy pawns advancing on the files around a wing king.
-void ScorePawnStorm(Evaluator& ev, const SideView& v, int l, PairSum& sum) {
+void ScorePawnStorm(Evaluator& ev, const SideView& v, int l, ScoreAccumulator& sum) {
   KingSafetyInfo& info = ev.king[v.side];
   const int forward = Ahead(v.side);
   const Bitboard storm_ranks = RelativeRankMask(v.side, 1) | RelativeRankMask(v.side, 2) |
@@ -212,7 +212,7 @@ ScorePair Evaluator::KingShelter(int side_index, const Board& board, int square)
   const AttackDefence* enemy_wings = wings[enemy].wing;
   const AttackDefence* own_wings = wings[c].wing;
   const int enemy_attack_sum = enemy_wings[0].attack + enemy_wings[1].attack + enemy_wings[2].attack;
-  PairSum sum;
+  ScoreAccumulator sum;
 
   info = KingSafetyInfo{};
   const int k = square;

@@ -167,7 +167,7 @@ ScorePair ScoreKnightPlacement(Evaluator& ev, int side, const Board& board, Knig
   const PieceSet& own = board.pieces[side];
   const PieceSet& them = board.pieces[enemy];
   const int pawn_bonus = KnightPawnCountBonus(ev.pawns[0].pawn_count + ev.pawns[1].pawn_count);
-  PairSum sum;
+  ScoreAccumulator sum;
 
   for (Bitboard knights = own.knights; knights;) {
     const int s = PopLowestSquare(knights);
@@ -243,7 +243,7 @@ ScorePair Evaluator::EvaluateKnightsMiddlegame(int side_index, const Board& boar
 // Safe squares: empty, not attacked by an enemy pawn, and either not attacked
 // by the enemy's pieces before the queens or covered by an own pawn.
 ScorePair Evaluator::EvaluateKnightMobility(const Board& board, const KnightAttackList& list) {
-  PairSum sum;
+  ScoreAccumulator sum;
   for (int c = 0; c < 2; ++c) {
     const int enemy = OtherSide(c);
     const Bitboard safe_area = ~pawns[enemy].pawn_attacks & ~board.occupied &

@@ -43,32 +43,21 @@ struct MiddlegameForm {
 }  // namespace
 
 ScorePair Evaluator::EvaluatePassedPawns() {
-  int positional = 0;
-  int attacking = 0;
-  // Each file counts its most advanced passed pawn only.
-  Bitboard white = pawns[WHITE].passed;
-  while (white) {
-    const int square = HighestSquare(white);
-    const int file = FileOf(square), rank = RankOf(square);
-    pawns[WHITE].leading_passed |= SquareBit(square);
-    pawns[WHITE].leading_passed_rank[file] = static_cast<uint16_t>(rank);
-    const ScorePair w = evaluation_weights.PASSED_PAWN_RANK[rank];
-    positional += PositionalHalf(w) * PASSED_PAWN_FILE_FACTOR[file] / 8;
-    attacking += AttackingHalf(w) * PASSED_PAWN_FILE_FACTOR[file] / 8;
-    white &= ~FileMask(file);
+  ScoreAccumulator score;
+  for (int colour = WHITE; colour <= BLACK; ++colour) {
+    // Each file counts its most advanced passed pawn only.
+    for (Bitboard passed = pawns[colour].passed; passed != 0;) {
+      const int square = eval_terms::MostAdvanced(colour, passed);
+      const int file = FileOf(square);
+      pawns[colour].leading_passed |= SquareBit(square);
+      pawns[colour].leading_passed_rank[file] = static_cast<uint16_t>(RankOf(square));
+      const ScorePair w = evaluation_weights.PASSED_PAWN_RANK[eval_terms::RelativeRank(colour, square)];
+      score.AddFor(colour, PositionalHalf(w) * PASSED_PAWN_FILE_FACTOR[file] / 8,
+                   AttackingHalf(w) * PASSED_PAWN_FILE_FACTOR[file] / 8);
+      passed &= ~FileMask(file);
+    }
   }
-  Bitboard black = pawns[BLACK].passed;
-  while (black) {
-    const int square = LowestSquare(black);
-    const int file = FileOf(square), rank = RankOf(square);
-    pawns[BLACK].leading_passed |= SquareBit(square);
-    pawns[BLACK].leading_passed_rank[file] = static_cast<uint16_t>(rank);
-    const ScorePair w = evaluation_weights.PASSED_PAWN_RANK[7 - rank];
-    positional -= PositionalHalf(w) * PASSED_PAWN_FILE_FACTOR[file] / 8;
-    attacking -= AttackingHalf(w) * PASSED_PAWN_FILE_FACTOR[file] / 8;
-    black &= ~FileMask(file);
-  }
-  return MakeScorePair(positional, attacking);
+  return score.Packed();
 }
 
 // On a pawn-hash hit the structure score and the pawns' wing pressure were
@@ -77,8 +66,9 @@ ScorePair Evaluator::EvaluatePawnStructure(const Board& board, const int8_t* pos
                                            const int8_t* attacking_table) {
   if (!restored_from_pawn_hash) ScorePawnStructure(board, positional_table, attacking_table);
   // The pawns' wing pressure goes in before the piece terms run.
-  const ScorePair structure = AddPawnWingPressure();
-  return AddPairs(structure, ScorePawnsWithPieces(board));
+  ScoreAccumulator score(AddPawnWingPressure());
+  score.Add(ScorePawnsWithPieces(board));
+  return score.Packed();
 }
 
 namespace {
@@ -111,13 +101,9 @@ int EvaluateWithPairs(Evaluator& ev, const Board& board, int bound, bool& lazy, 
     return positional_verdict < 0 ? bound - 1 : bound;
   }
 
-  // 4-7. Pawn lists (empty after a pawn-hash hit), files, king zones, phase
-  // and the pawn classes.
-  ev.ListPawns(board);
-  ev.FindPawnlessFiles(board);
-  ev.InitKingZones(board);
+  // 4-7. Phase, then pawn lists, files, king zones and the pawn classes.
   ev.phase = MaterialPhase(board);
-  ev.AnalysePawns(board);
+  ev.PrepareTerms(board);
 
   // 8-9. Pawn structure.
   KnightAttackList knights;
@@ -137,7 +123,7 @@ int EvaluateWithPairs(Evaluator& ev, const Board& board, int bound, bool& lazy, 
   if (black.rooks) score.Subtract(ev.EvaluateRooks(BLACK, board));
 
   // 11-12. Queens; the knight mobility later needs the attacks without them.
-  for (int c = 0; c < 2; ++c) ev.side[c].attacks_before_queens = ev.side[c].attacks;
+  ev.SnapshotAttacksBeforeQueens();
   if (white.queens)
     score.Add(form.middlegame ? ev.EvaluateQueensMiddlegame(WHITE, board)
                               : ev.EvaluateQueensOpening(WHITE, board));

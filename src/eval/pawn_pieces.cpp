@@ -17,8 +17,6 @@ namespace {
 // passed pawn: a pawn blocks for free, a king is a perfect blockader.
 constexpr int PASSED_BLOCKER_FACTOR[7] = {0, 0, 8, 7, 6, 4, 10};
 
-ScorePair Negated(ScorePair w) { return SubtractPairs(0, w); }
-
 ScorePair IsolatedQueenPawnMaterial(int material_units) {
   if (material_units >= 59) return evaluation_weights.iqp_full_material;
   if (material_units >= 49) return evaluation_weights.iqp_much_material;
@@ -30,23 +28,22 @@ ScorePair IsolatedQueenPawnMaterial(int material_units) {
 }  // namespace
 
 ScorePair Evaluator::ScorePawnsWithPieces(const Board& board) {
-  ScorePair sum = ScoreMajorityAgainstKing(board);
-  sum = AddPairs(sum, ScoreBlockedCentrePawns(board));
-  sum = AddPairs(sum, ScoreIsolatedQueenPawn(board));
-  for (int file = 0; file < 8; ++file) {
-    const int white_rank = pawns[0].leading_passed_rank[file];
-    if (white_rank != 0) sum = AddPairs(sum, ScorePassedPawnSupport(0, board, file, file + 8 * white_rank));
-    const int black_rank = pawns[1].leading_passed_rank[file];
-    if (black_rank != 0)
-      sum = SubtractPairs(sum, ScorePassedPawnSupport(1, board, file, file + 8 * black_rank));
-  }
-  return sum;
+  ScoreAccumulator sum;
+  sum.Add(ScoreMajorityAgainstKing(board));
+  sum.Add(ScoreBlockedCentrePawns(board));
+  sum.Add(ScoreIsolatedQueenPawn(board));
+  for (int file = 0; file < 8; ++file)
+    for (int colour = 0; colour < 2; ++colour) {
+      const int rank = pawns[colour].leading_passed_rank[file];
+      if (rank != 0) sum.AddFor(colour, ScorePassedPawnSupport(colour, board, file, file + 8 * rank));
+    }
+  return sum.Packed();
 }
 
 // A majority on the half of the board away from the enemy king makes a
 // passed pawn the king cannot stop.
 ScorePair Evaluator::ScoreMajorityAgainstKing(const Board& board) {
-  PairSum sum;
+  ScoreAccumulator sum;
   for (int i = 0; i < 2; ++i) {
     const WingMajority& m = wing_majority[i];
     if (m.side != MAJORITY_WHITE && m.side != MAJORITY_BLACK) continue;
@@ -67,7 +64,7 @@ ScorePair Evaluator::ScoreMajorityAgainstKing(const Board& board) {
 }
 
 ScorePair Evaluator::ScoreBlockedCentrePawns(const Board& board) {
-  PairSum sum;
+  ScoreAccumulator sum;
   const Bitboard white_d4_black_d5 = SquareBit(D4) | SquareBit(D5);
   const bool closed_centre = ((board.pieces[0].pawns & SquareBit(D4)) |
                               (board.pieces[1].pawns & SquareBit(D5))) == white_d4_black_d5;
@@ -78,7 +75,7 @@ ScorePair Evaluator::ScoreBlockedCentrePawns(const Board& board) {
 
     for (const int pawn_square : {D2, E2}) {
       if (Has(own.pawns, at(pawn_square)) && Has(board.occupied, at(pawn_square + 8))) {
-        sum.AddFor(c, Negated(evaluation_weights.centre_pawn_blocked_by_piece));
+        sum.AddFor(OtherSide(c), evaluation_weights.centre_pawn_blocked_by_piece);
         centre.attack -= 6;
         centre.defence -= 4;
       }
@@ -86,10 +83,10 @@ ScorePair Evaluator::ScoreBlockedCentrePawns(const Board& board) {
     const Bitboard own_pieces = own.all & ~own.pawns;
     if (Has(own.pawns, at(C2)) && Has(own_pieces, at(C3))) {
       if (closed_centre) {
-        sum.AddFor(c, Negated(evaluation_weights.c_pawn_blocked_in_closed_centre));
+        sum.AddFor(OtherSide(c), evaluation_weights.c_pawn_blocked_in_closed_centre);
         centre.attack -= 4;
       } else {
-        sum.AddFor(c, Negated(evaluation_weights.c_pawn_blocked_by_piece));
+        sum.AddFor(OtherSide(c), evaluation_weights.c_pawn_blocked_by_piece);
         centre.attack -= 2;
       }
     }
@@ -114,7 +111,7 @@ ScorePair Evaluator::ScoreIsolatedQueenPawn(const Board& board) {
     if (!has_iqp[c]) continue;
     const PieceSet& own = board.pieces[c];
     AttackDefence& centre = wings[c].wing[WING_CENTRE];
-    PairSum sum;
+    ScoreAccumulator sum;
     sum.AddFor(c, IsolatedQueenPawnMaterial(board.material_units));
     const Bitboard pawn_colour =
         (SquareBit(squares[c]) & DARK_SQUARE_SET) ? DARK_SQUARE_SET : LIGHT_SQUARE_SET;
@@ -146,7 +143,7 @@ ScorePair Evaluator::ScorePassedPawnSupport(int side_index, const Board& board, 
   const Bitboard file_mask = FileMask(file);
   const Bitboard behind =
       c == 0 ? file_mask & (SquareBit(square) - 1) : file_mask & ~(SquareBit(square) * 2 - 1);
-  PairSum sum;
+  ScoreAccumulator sum;
 
   if (board.pieces[c].rooks & behind) sum.Add(evaluation_weights.rook_behind_passed);
   const Bitboard enemy_rooks = board.pieces[enemy].rooks & file_mask;

@@ -107,7 +107,7 @@ FileClass ClassifyRookFile(int side, const Board& board, int s, Bitboard& neares
 // Rook behind its own pawn: a low pawn shuts it in unless it can swing
 // along its rank, and in the corner beside an uncastled king it is trapped.
 void ScoreRookBehindOwnPawn(Evaluator& ev, int side, const Board& board, int s, Bitboard attacks,
-                            Bitboard nearest_own_ahead, PairSum& sum) {
+                            Bitboard nearest_own_ahead, ScoreAccumulator& sum) {
   const PieceSet& own = board.pieces[side];
   AttackDefence& counters = ev.wings[side].wing[PIECE_WING_OF_FILE[FileOf(s)]];
   const int pawn_rank = RelativeRank(side, LowestSquare(nearest_own_ahead));
@@ -146,7 +146,7 @@ void ScoreRookBehindOwnPawn(Evaluator& ev, int side, const Board& board, int s, 
 }
 
 void ScoreRookOpenFile(Evaluator& ev, int side, const Board& board, int s, Bitboard file_view,
-                       Bitboard later_rooks, PairSum& sum) {
+                       Bitboard later_rooks, ScoreAccumulator& sum) {
   AttackDefence& counters = ev.wings[side].wing[PIECE_WING_OF_FILE[FileOf(s)]];
   const int file = FileOf(s);
   const int enemy_rooks = PopCount(board.pieces[OtherSide(side)].rooks & FileMask(file));
@@ -166,7 +166,7 @@ void ScoreRookOpenFile(Evaluator& ev, int side, const Board& board, int s, Bitbo
 }
 
 // The seventh rank, the enemy king's file and the enemy queen's file.
-void ScoreRookTargets(Evaluator& ev, int side, const Board& board, int s, PairSum& sum) {
+void ScoreRookTargets(Evaluator& ev, int side, const Board& board, int s, ScoreAccumulator& sum) {
   const int enemy = OtherSide(side);
   const PieceSet& them = board.pieces[enemy];
   const int file = FileOf(s);
@@ -198,7 +198,7 @@ ScorePair Evaluator::EvaluateRooks(int side_index, const Board& board) {
   const PieceSet& own = board.pieces[c];
   const int n = pawns[0].pawn_count + pawns[1].pawn_count;
   const int base = n > 17 ? -36 : (5 - n / 2) * 12;
-  PairSum sum;
+  ScoreAccumulator sum;
 
   // Both colours scan upwards from a1, so "later" means a higher square.
   for (Bitboard rooks = own.rooks; rooks;) {
@@ -320,7 +320,7 @@ ScorePair ScoreQueens(Evaluator& ev, int side, const Board& board, const QueenPh
   const int enemy_king_wing = static_cast<int>(ev.side[enemy].king_wing);
   const Bitboard enemy_king_zone = bitboard_tables.king_attacks[them.king_square];
   const Bitboard own_king_zone = bitboard_tables.king_attacks[own.king_square];
-  PairSum sum;
+  ScoreAccumulator sum;
 
   for (Bitboard queens = own.queens; queens;) {
     const int s = PopLowestSquare(queens);

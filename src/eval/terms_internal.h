@@ -125,28 +125,4 @@ struct PairSquareTable {
   std::array<int16_t, 64> attacking;
 };
 
-// A side's two halves summed as plain ints; packed once at the end (each
-// half keeps only its low 16 bits, as the drivers' accumulators do).
-struct PairSum {
-  int positional = 0;
-  int attacking = 0;
-
-  void Add(ScorePair pair) {
-    positional += PositionalHalf(pair);
-    attacking += AttackingHalf(pair);
-  }
-  void Subtract(ScorePair pair) {
-    positional -= PositionalHalf(pair);
-    attacking -= AttackingHalf(pair);
-  }
-  void Add(int p, int a) {
-    positional += p;
-    attacking += a;
-  }
-  // Adds for White, subtracts for Black.
-  void AddFor(int side, ScorePair pair) { side == 0 ? Add(pair) : Subtract(pair); }
-  void AddFor(int side, int p, int a) { side == 0 ? Add(p, a) : Add(-p, -a); }
-  ScorePair Packed() const { return MakeScorePair(positional, attacking); }
-};
-
 }  // namespace eval_terms

@@ -31,12 +31,17 @@ constexpr ScorePair SubtractPairs(ScorePair a, ScorePair b) {
   return ((a & 0xffff0000u) - (b & 0xffff0000u)) | ((a - b) & 0xffffu);
 }
 
-// The running score of a driver: one 32-bit accumulator per half. Adding a
-// pair adds the whole word to the positional accumulator and the word shifted
-// right by 16 to the attacking one; only the low 16 bits of each are read.
+// The one way terms and drivers sum pairs: one 32-bit accumulator per half.
+// Adding a pair adds the whole word to the positional accumulator and the
+// word shifted right by 16 to the attacking one; only the low 16 bits of each
+// are read, so each half wraps on its own exactly as the packed word does.
 struct ScoreAccumulator {
   uint32_t positional = 0;
   uint32_t attacking = 0;
+
+  ScoreAccumulator() = default;
+  // Continues a sum kept packed.
+  explicit ScoreAccumulator(ScorePair start) { Add(start); }
 
   void Add(ScorePair pair) {
     positional += pair;
@@ -45,6 +50,17 @@ struct ScoreAccumulator {
   void Subtract(ScorePair pair) {
     positional -= pair;
     attacking -= pair >> 16;
+  }
+  // Two halves given apart (a pair scaled half by half).
+  void Add(int positional_part, int attacking_part) {
+    positional += static_cast<uint32_t>(positional_part);
+    attacking += static_cast<uint32_t>(attacking_part);
+  }
+  // A side's own pair into a White-minus-Black sum: added for White,
+  // subtracted for Black.
+  void AddFor(int side, ScorePair pair) { side == 0 ? Add(pair) : Subtract(pair); }
+  void AddFor(int side, int positional_part, int attacking_part) {
+    side == 0 ? Add(positional_part, attacking_part) : Add(-positional_part, -attacking_part);
   }
   int Positional() const { return static_cast<int16_t>(positional & 0xffffu); }
   int Attacking() const { return static_cast<int16_t>(attacking & 0xffffu); }

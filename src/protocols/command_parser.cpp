@@ -6,6 +6,7 @@
 #include "commands/game_commands.h"
 #include "commands/more_commands.h"
 #include "commands/protocol_commands.h"
+#include "commands/tablebase_commands.h"
 #include "engine/command.h"
 #include "eval/personality.h"
 #include "util/conversions.h"
@@ -156,6 +157,14 @@ Command* BuildPersonality(BasicProtocol& /*protocol*/, const TokenizedLine& line
   return new Command_SetPersonality(value, line.text);
 }
 
+// tb alone shows the status; otherwise a kind, a cache size and at least
+// one directory (the rest of the line).
+Command* BuildTb(BasicProtocol& /*protocol*/, const TokenizedLine& line) {
+  if (WordCount(line) == 1) return new Command_DisplayTablebasesStatus(line.text);
+  if (WordCount(line) < 4) Refuse(ERR_MISSING_PARAMETERS, line);
+  return new Command_InitTablebases(line.tokens[1], line.tokens[2], JoinTokens(line.tokens, 3), line.text);
+}
+
 Command* BuildOptimizePiece(BasicProtocol& /*protocol*/, const TokenizedLine& line) {
   return new Command_OptimizePiece(line.text);
 }
@@ -219,6 +228,7 @@ const std::unordered_map<std::string, Builder>& CommandTable() {
       {CMD_RESULT, &BuildResult},
       {CMD_MODIFY_SETTINGS, &BuildWithJoinedArguments<Command_ModifySettingVariables>},
       {CMD_NAME, &BuildWithJoinedArguments<Command_Name>},
+      {CMD_PROBE, &BuildWithJoinedArguments<Command_Probe>},
       // Any number of arguments.
       {CMD_TC, &BuildWithAnyArguments<Command_Tc>},
       {CMD_ID, &BuildWithAnyArguments<Command_Id>},
@@ -232,6 +242,7 @@ const std::unordered_map<std::string, Builder>& CommandTable() {
       {CMD_UNDO, &BuildUndo},
       {CMD_PERSONALITY, &BuildPersonality},
       {CMD_OPTIMIZE_PIECE, &BuildOptimizePiece},
+      {CMD_TB, &BuildTb},
       {CMD_BK, &RefuseNotSupported},
       {CMD_ICS, &RefuseNotSupported},
       {CMD_PAUSE, &RefuseNotSupported},

@@ -3,14 +3,15 @@
 #include <cstdlib>
 
 #include "engine/edit_board.h"
-#include "engine/game_info.h"
 #include "engine/engine.h"
+#include "engine/game_info.h"
 #include "engine/user_board.h"
 #include "protocols/command_parser.h"
+#include "protocols/front_end_output.h"
+#include "protocols/help_screens.h"
 #include "search/search.h"
 #include "util/header_constants.h"
 #include "util/output_log.h"
-
 
 namespace OrvexInterfaces {
 
@@ -18,15 +19,6 @@ namespace {
 
 constexpr int GREETING_COUNT = 6;
 constexpr std::uint64_t KNODES_LINE_MIN_NODES = 100000;
-
-// Flushes the output object on every way out of an operation.
-class FlushOnExit {
- public:
-  FlushOnExit() = default;
-  FlushOnExit(const FlushOnExit&) = delete;
-  FlushOnExit& operator=(const FlushOnExit&) = delete;
-  ~FlushOnExit() { output_log.Flush(); }
-};
 
 // Pieces meant for the terminal only (carriage returns, the prompt's lead)
 // stay out of the log.
@@ -78,7 +70,8 @@ void ConsoleProtocol::SendMove(const std::string& move_text) {
 
 void ConsoleProtocol::SendGameOver(int result, int reason, int /*game_mode*/) {
   FlushOnExit flush;
-  output_log << ERR_GAME_OVER << ": " << ResultText(result) << " (" << GameOverReasonText(result, reason) << ")\n";
+  output_log << ERR_GAME_OVER << ": " << ResultText(result) << " (" << GameOverReasonText(result, reason)
+             << ")\n";
 }
 
 void ConsoleProtocol::ReportPredictedMoveMade(const std::string& move_text) {
@@ -147,6 +140,17 @@ void ConsoleProtocol::OfferDraw() {
   output_log << MSG_OFFERS_DRAW << "\n";
 }
 
+// The screens live with the front ends; they page only on the console.
+void ConsoleProtocol::PrintHelpScreen() { PrintHelpScreenOf(OrvexHelpScreen::GetCommandHelpScreen(), true); }
+
+void ConsoleProtocol::PrintStartupHelpScreen() {
+  PrintHelpScreenOf(OrvexHelpScreen::GetStartupCommandHelpScreen(), true);
+}
+
+void ConsoleProtocol::PrintEditModeHelpScreen() {
+  PrintHelpScreenOf(OrvexHelpScreen::GetEditModeHelpScreen(), true);
+}
+
 void ConsoleProtocol::ShowBoardAfterChange(const UserBoard& game) {
   FlushOnExit flush;
   game.Display(false);
@@ -179,7 +183,8 @@ void ConsoleProtocol::PrintThinkingLine(const Search& search) {
   WriteConsoleOnly("\r");
   output_log << MSG_DEPTH << ": " << search.iteration_depth << ". " << PvToText(search) << "("
              << ScoreToText(search.best_score) << ")\n";
-  if (search.node_count > KNODES_LINE_MIN_NODES) output_log << search.node_count / 1000 << " knodes searched\n";
+  if (search.node_count > KNODES_LINE_MIN_NODES)
+    output_log << search.node_count / 1000 << " knodes searched\n";
 }
 
 void ConsoleProtocol::PrintDepthLine(int depth) {

@@ -3,27 +3,20 @@
 #include <csignal>
 
 #include "engine/edit_board.h"
-#include "engine/game_info.h"
 #include "engine/engine.h"
+#include "engine/game_info.h"
 #include "engine/user_board.h"
 #include "protocols/command_parser.h"
+#include "protocols/front_end_output.h"
+#include "protocols/help_screens.h"
 #include "search/search.h"
 #include "util/header_constants.h"
 #include "util/output_log.h"
 #include "util/terminal.h"
 
-
 namespace OrvexInterfaces {
 
 namespace {
-
-class FlushOnExit {
- public:
-  FlushOnExit() = default;
-  FlushOnExit(const FlushOnExit&) = delete;
-  FlushOnExit& operator=(const FlushOnExit&) = delete;
-  ~FlushOnExit() { output_log.Flush(); }
-};
 
 const std::string NOT_SENT_MARK = " (" + LOG_NOT_SENT_TO_XBOARD + ")";
 
@@ -74,6 +67,19 @@ void BasicXBoardProtocol::OfferDraw() {
   output_log << XB_OFFER_DRAW << "\n";
 }
 
+// The screens live with the front ends; they page only on the console.
+void BasicXBoardProtocol::PrintHelpScreen() {
+  PrintHelpScreenOf(OrvexHelpScreen::GetCommandHelpScreen(), false);
+}
+
+void BasicXBoardProtocol::PrintStartupHelpScreen() {
+  PrintHelpScreenOf(OrvexHelpScreen::GetStartupCommandHelpScreen(), false);
+}
+
+void BasicXBoardProtocol::PrintEditModeHelpScreen() {
+  PrintHelpScreenOf(OrvexHelpScreen::GetEditModeHelpScreen(), false);
+}
+
 void BasicXBoardProtocol::ShowBoardAfterChange(const UserBoard& game) {
   LogOnlySection log_only;
   game.Display(true);
@@ -98,13 +104,15 @@ void BasicXBoardProtocol::TellUser(const std::string& text) {
   output_log << XB_TELL_USER << " " << one_line << "\n";
 }
 
-Command* BasicXBoardProtocol::ParseCommand(const TokenizedLine& line) { return ParseCommandLine(*this, line); }
+Command* BasicXBoardProtocol::ParseCommand(const TokenizedLine& line) {
+  return ParseCommandLine(*this, line);
+}
 
 void BasicXBoardProtocol::PrintThinkingLine(const Search& search) {
   FlushOnExit flush;
   output_log << search.iteration_depth << " " << search.best_score << " "
-             << search.start_timer.ElapsedMilliseconds() / 10 << " " << search.node_count << " " << PvToText(search)
-             << "\n";
+             << search.start_timer.ElapsedMilliseconds() / 10 << " " << search.node_count << " "
+             << PvToText(search) << "\n";
 }
 
 XBoardProtocol_1::~XBoardProtocol_1() = default;
@@ -115,7 +123,9 @@ void XBoardProtocol_1::OnStart() {
   std::signal(SIGTERM, SIG_IGN);
 }
 
-Command* XBoardProtocol_1::ParseCommand(const TokenizedLine& line) { return BasicXBoardProtocol::ParseCommand(line); }
+Command* XBoardProtocol_1::ParseCommand(const TokenizedLine& line) {
+  return BasicXBoardProtocol::ParseCommand(line);
+}
 
 XBoardProtocol_2::~XBoardProtocol_2() = default;
 
@@ -143,10 +153,14 @@ void XBoardProtocol_2::OnStart() {
   SendFeature(FEATURE_DONE, "1");
 }
 
-Command* XBoardProtocol_2::ParseCommand(const TokenizedLine& line) { return XBoardProtocol_1::ParseCommand(line); }
+Command* XBoardProtocol_2::ParseCommand(const TokenizedLine& line) {
+  return XBoardProtocol_1::ParseCommand(line);
+}
 
 XBoardFritzAdapter::~XBoardFritzAdapter() = default;
 
-Command* XBoardFritzAdapter::ParseCommand(const TokenizedLine& line) { return XBoardProtocol_1::ParseCommand(line); }
+Command* XBoardFritzAdapter::ParseCommand(const TokenizedLine& line) {
+  return XBoardProtocol_1::ParseCommand(line);
+}
 
 }  // namespace OrvexInterfaces

@@ -1,5 +1,6 @@
 #include "search/search.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/hash.h"
@@ -135,10 +136,12 @@ void Search::RunIterations() {
   const int iteration_bound =
       (request.max_depth != 0 && request.type != SEARCH_ANALYZE) ? request.max_depth + 1 : MAX_ITERATION_BOUND;
   searching = true;
-  best_move = root_moves[0].move;
+  // A running game always has a move; an empty list only skips the iterations.
+  const int last_bound = root_moves.empty() ? 1 : std::min(iteration_bound, MAX_ITERATION_BOUND);
+  if (!root_moves.empty()) best_move = root_moves[0].move;
   std::vector<MoveWithText> saved_pv;
   int h = 0;
-  for (int d = 1; d < iteration_bound && d < MAX_ITERATION_BOUND; ++d) {
+  for (int d = 1; d < last_bound; ++d) {
     time_manager.NextIteration();
     root_moves_left = root_move_count;
     iteration_depth = int16_t(d);

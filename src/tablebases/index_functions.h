@@ -223,111 +223,130 @@ inline uint64_t BlockNumber(bool has_pawns, int king_pair, int own_king, int oth
   return uint64_t(start) + uint64_t(ordinal[0]) * uint64_t(numbered[1]) + uint64_t(ordinal[1]);
 }
 
-// The index of a position of class shape S with side `side` to move.
-inline uint64_t ComputeIndex(const ClassShape& shape, int side, const int32_t* first, const int32_t* second,
-                             int32_t invert) {
-  // Roles: the mover's men are the block men when it has any.
+// The position in standard orientation, with the roles of the two sides.
+struct OrientedPosition {
+  int own_king;
+  int other_king;
+  Men mover;
+  Men other;
+};
+
+// Without pawns: the quarter a1-d4 for the mover's king, then the a1-h8
+// reflection when it (or, on the diagonal, the other king) stands above it.
+// With pawns: files a to d for the mover's king, ranks reversed when inverted.
+inline OrientedPosition Orient(const ClassShape& shape, int side, const int32_t* first, const int32_t* second,
+                               int32_t invert) {
   const int32_t* mover_list = side == 0 ? first : second;
   const int32_t* other_list = side == 0 ? second : first;
-  Men mover = side == 0 ? ReadMen(shape.first_types, shape.first_count, first)
-                        : ReadMen(shape.second_types, shape.second_count, second);
-  Men other = side == 0 ? ReadMen(shape.second_types, shape.second_count, second)
-                        : ReadMen(shape.first_types, shape.first_count, first);
-  int own_king = mover_list[KING_SLOT];
-  int other_king = other_list[KING_SLOT];
-
-  // Orientation of every square.
+  OrientedPosition p{mover_list[KING_SLOT], other_list[KING_SLOT],
+                     side == 0 ? ReadMen(shape.first_types, shape.first_count, first)
+                               : ReadMen(shape.second_types, shape.second_count, second),
+                     side == 0 ? ReadMen(shape.second_types, shape.second_count, second)
+                               : ReadMen(shape.first_types, shape.first_count, first)};
   int mask;
   bool reflect = false;
   if (shape.has_pawns) {
-    mask = FILE_MIRROR_MASK[own_king] ^ INVERT_MASK[invert ? 1 : 0];
+    mask = FILE_MIRROR_MASK[p.own_king] ^ INVERT_MASK[invert ? 1 : 0];
   } else {
-    mask = QUADRANT_MASK[own_king];
-    const int k = own_king ^ mask, o = other_king ^ mask;
-    const int kf = index_detail::FileOf(k), kr = index_detail::RankOf(k);
-    reflect = kf < kr || (kf == kr && index_detail::FileOf(o) < index_detail::RankOf(o));
+    mask = QUADRANT_MASK[p.own_king];
+    const int k = p.own_king ^ mask, o = p.other_king ^ mask;
+    reflect = FileOf(k) < RankOf(k) || (FileOf(k) == RankOf(k) && FileOf(o) < RankOf(o));
   }
   auto orient = [&](int square) { return reflect ? DIAGONAL_REFLECTION[square ^ mask] : square ^ mask; };
-  own_king = orient(own_king);
-  other_king = orient(other_king);
-  for (int i = 0; i < mover.count; ++i) mover.squares[i] = orient(mover.squares[i]);
-  for (int i = 0; i < other.count; ++i) other.squares[i] = orient(other.squares[i]);
+  p.own_king = orient(p.own_king);
+  p.other_king = orient(p.other_king);
+  for (int i = 0; i < p.mover.count; ++i) p.mover.squares[i] = orient(p.mover.squares[i]);
+  for (int i = 0; i < p.other.count; ++i) p.other.squares[i] = orient(p.other.squares[i]);
+  return p;
+}
 
-  // Block men and free men.
-  int block_kinds[2], block_squares[2], block_count = 0;
-  int free_types[2], free_squares[2], free_count = 0;
-  if (mover.count > 0) {
-    for (int i = 0; i < mover.count; ++i) {
-      block_kinds[block_count] = mover.types[i];
-      block_squares[block_count++] = mover.squares[i];
-    }
-    for (int i = 0; i < other.count; ++i) {
-      free_types[free_count] = other.types[i];
-      free_squares[free_count++] = other.squares[i];
-    }
-  } else {
-    for (int i = 0; i < other.count; ++i) {
-      if (other.types[i] == KIND_PAWN) {
-        block_kinds[block_count] = KIND_PAWN_NO_CHECK;
-        block_squares[block_count++] = other.squares[i];
-      } else {
-        free_types[free_count] = other.types[i];
-        free_squares[free_count++] = other.squares[i];
-      }
+// Block men are numbered inside the king pair's block; free men are digits.
+struct MenRoles {
+  int block_kinds[2];
+  int block_squares[2];
+  int block_count;
+  int free_types[2];
+  int free_squares[2];
+  int free_count;
+};
+
+// The mover's men block when it has any; otherwise the other side's pawns
+// do (numbered without the check rule) and its pieces are free.
+inline MenRoles AssignRoles(const OrientedPosition& p) {
+  MenRoles r{{0, 0}, {0, 0}, 0, {0, 0}, {0, 0}, 0};
+  for (int i = 0; i < p.mover.count; ++i) {
+    r.block_kinds[r.block_count] = p.mover.types[i];
+    r.block_squares[r.block_count++] = p.mover.squares[i];
+  }
+  for (int i = 0; i < p.other.count; ++i) {
+    if (p.mover.count == 0 && p.other.types[i] == KIND_PAWN) {
+      r.block_kinds[r.block_count] = KIND_PAWN_NO_CHECK;
+      r.block_squares[r.block_count++] = p.other.squares[i];
+    } else {
+      r.free_types[r.free_count] = p.other.types[i];
+      r.free_squares[r.free_count++] = p.other.squares[i];
     }
   }
+  return r;
+}
 
-  // Block view: the second side's pawn blocks are numbered with ranks reversed.
-  const bool block_pawns = block_count > 0 && block_kinds[0] <= KIND_PAWN;
-  const int view = (shape.has_pawns && side == 1 && block_pawns) ? 56 : 0;
-  int view_squares[2] = {0, 0};
-  for (int i = 0; i < block_count; ++i) view_squares[i] = block_squares[i] ^ view;
-  const int a = own_king ^ view, c = other_king ^ view;
-  const int king_pair = shape.has_pawns ? KING_PAIR_INDEX_PAWNS[a][c] : KING_PAIR_INDEX_PAWNLESS[a][c];
-  if (king_pair == INVALID_KING_PAIR) return INVALID_INDEX;
-  uint64_t index = BlockNumber(shape.has_pawns, king_pair, a, c, block_kinds, view_squares, block_count);
-  if (index == INVALID_INDEX) return INVALID_INDEX;
-
-  // Free digits on oriented squares: other men first, pawns last.
-  int occupied[6] = {own_king, other_king, 0, 0, 0, 0};
+// Appends the free men as digits: pieces first, each skipping the squares
+// of the kings, block men, free pawns and earlier pieces; then the pawns
+// over ranks 2 to 7, skipping the block pawns.
+inline uint64_t AppendFreeDigits(uint64_t index, const OrientedPosition& p, const MenRoles& r) {
+  int occupied[7] = {p.own_king, p.other_king, 0, 0, 0, 0, 0};
   int occupied_count = 2;
-  int block_pawn_squares[2], block_pawn_count = 0;
-  for (int i = 0; i < block_count; ++i) {
-    occupied[occupied_count++] = block_squares[i];
-    if (block_kinds[i] <= KIND_PAWN) block_pawn_squares[block_pawn_count++] = block_squares[i];
+  int block_pawns[2], block_pawn_count = 0;
+  for (int i = 0; i < r.block_count; ++i) {
+    occupied[occupied_count++] = r.block_squares[i];
+    if (r.block_kinds[i] <= KIND_PAWN) block_pawns[block_pawn_count++] = r.block_squares[i];
   }
-  int pawn_values[2], pawn_count = 0;
-  for (int i = 0; i < free_count; ++i) {
-    if (free_types[i] != KIND_PAWN) continue;
-    const int square = free_squares[i];
+  int pawn_values[2], pawn_count = 0, pieces[2], piece_count = 0;
+  for (int i = 0; i < r.free_count; ++i) {
+    const int square = r.free_squares[i];
+    if (r.free_types[i] != KIND_PAWN) {
+      pieces[piece_count++] = square;
+      continue;
+    }
     if (square < 8 || square > 55) return INVALID_INDEX;
     occupied[occupied_count++] = square;
-    pawn_values[pawn_count++] = square - 8 - CountLower(square, block_pawn_squares, block_pawn_count);
+    pawn_values[pawn_count++] = square - 8 - CountLower(square, block_pawns, block_pawn_count);
   }
-  int pieces[2], piece_count = 0;
-  for (int i = 0; i < free_count; ++i)
-    if (free_types[i] != KIND_PAWN) pieces[piece_count++] = i;
-  if (piece_count == 2 && free_types[pieces[0]] == free_types[pieces[1]]) {
-    const int m = 64 - occupied_count;
-    const int x = free_squares[pieces[0]] - CountLower(free_squares[pieces[0]], occupied, occupied_count);
-    const int y = free_squares[pieces[1]] - CountLower(free_squares[pieces[1]], occupied, occupied_count);
-    index = index * uint64_t(m * (m - 1) / 2) + PairDigit(x, y);
+  if (piece_count == 2 && r.free_types[0] == r.free_types[1]) {
+    const uint64_t m = uint64_t(64 - occupied_count);
+    index =
+        index * (m * (m - 1) / 2) + PairDigit(pieces[0] - CountLower(pieces[0], occupied, occupied_count),
+                                              pieces[1] - CountLower(pieces[1], occupied, occupied_count));
   } else {
-    // Each later man also skips the squares of the earlier ones.
-    int seen[7];
-    int seen_count = occupied_count;
-    for (int i = 0; i < occupied_count; ++i) seen[i] = occupied[i];
-    for (int p = 0; p < piece_count; ++p) {
-      const int square = free_squares[pieces[p]];
-      index = index * uint64_t(64 - seen_count) + uint64_t(square - CountLower(square, seen, seen_count));
-      seen[seen_count++] = square;
+    for (int i = 0; i < piece_count; ++i) {
+      index = index * uint64_t(64 - occupied_count) +
+              uint64_t(pieces[i] - CountLower(pieces[i], occupied, occupied_count));
+      occupied[occupied_count++] = pieces[i];
     }
   }
-  const int pawn_radix = 48 - block_pawn_count;
-  if (pawn_count == 1) index = index * uint64_t(pawn_radix) + uint64_t(pawn_values[0]);
+  const uint64_t pawn_radix = uint64_t(48 - block_pawn_count);
+  if (pawn_count == 1) index = index * pawn_radix + uint64_t(pawn_values[0]);
   if (pawn_count == 2)
-    index = index * uint64_t(pawn_radix * (pawn_radix - 1) / 2) + PairDigit(pawn_values[0], pawn_values[1]);
+    index = index * (pawn_radix * (pawn_radix - 1) / 2) + PairDigit(pawn_values[0], pawn_values[1]);
   return index;
+}
+
+// The entry index of a position of a class with side `side` to move.
+inline uint64_t ComputeIndex(const ClassShape& shape, int side, const int32_t* first, const int32_t* second,
+                             int32_t invert) {
+  const OrientedPosition p = Orient(shape, side, first, second, invert);
+  const MenRoles r = AssignRoles(p);
+  // The second side's pawn blocks are numbered with the ranks reversed.
+  const bool pawn_blocks = r.block_count > 0 && r.block_kinds[0] <= KIND_PAWN;
+  const int view = (shape.has_pawns && side == 1 && pawn_blocks) ? 56 : 0;
+  const int a = p.own_king ^ view, c = p.other_king ^ view;
+  const int king_pair = shape.has_pawns ? KING_PAIR_INDEX_PAWNS[a][c] : KING_PAIR_INDEX_PAWNLESS[a][c];
+  if (king_pair == INVALID_KING_PAIR) return INVALID_INDEX;
+  const int view_squares[2] = {r.block_squares[0] ^ view, r.block_squares[1] ^ view};
+  const uint64_t block =
+      BlockNumber(shape.has_pawns, king_pair, a, c, r.block_kinds, view_squares, r.block_count);
+  if (block == INVALID_INDEX) return INVALID_INDEX;
+  return AppendFreeDigits(block, p, r);
 }
 
 }  // namespace index_detail

@@ -117,6 +117,11 @@ bool IsRegularFile(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+bool PathExists(const std::string& path) {
+  struct stat info;
+  return !path.empty() && ::stat(path.c_str(), &info) == 0;
+}
+
 bool OpenRegularFileForReading(const std::string& path, std::ifstream& stream, bool binary) {
   if (stream.is_open()) stream.close();
   if (!IsRegularFile(path)) return false;

@@ -42,6 +42,9 @@ std::string AtomicWriteFailureText(const AtomicWriteResult& result, const std::s
 // Whether path names a regular file (a link to one counts). Never opens the
 // file, so it cannot block on a FIFO.
 bool IsRegularFile(const std::string& path);
+// Whether anything exists at path (a link counts when its target exists),
+// found without opening it.
+bool PathExists(const std::string& path);
 
 // Opens stream for reading (binary when asked) only when path names a
 // regular file; false, with the stream closed, for anything else or when

@@ -157,6 +157,11 @@ TEST_F(EndOfSearch, PuzzleSearchEnds) {
   EXPECT_EQ(FinishSearch(SEARCH_STATE_PUZZLE, e5, 0, {e5}, true), "");
   EXPECT_EQ(E().predicted_move, PREDICTED_NO_MOVE_FOUND);
   EXPECT_TRUE(log.empty());
+  // A predicted move that ends the game leaves nothing to ponder on.
+  SetUpPosition(SCHOLARS_MATE);
+  E().predicted_move = PREDICTED_NONE;
+  EXPECT_EQ(FinishSearch(SEARCH_STATE_PUZZLE, M("Qxf7"), 0, {}), "");
+  EXPECT_EQ(E().predicted_move, int(M("Qxf7")));
 }
 
 TEST_F(EndOfSearch, DiscardedPonderingAndAnalysisPlayNothing) {

@@ -2,6 +2,7 @@
 // or nothing reaches the search parameters, displays write nothing on a
 // failure, files round-trip, and files that are not regular are refused.
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -201,6 +202,25 @@ TEST_F(SettingsCommands, ReadRefusesBadFilesAndChangesNothing) {
   alarm(0);
   const std::string outcome = Exec(new Command_ReadSearchSettings(bad_value, "read_settings f"));
   EXPECT_NE(outcome.find("Parse error in line #5"), std::string::npos) << outcome;
+}
+
+TEST_F(SettingsCommands, AFailedWriteKeepsTheOldFileAndSaysSo) {
+  const std::string path = dir.File("keep.txt");
+  std::ofstream(path) << "old settings\n";
+  // A file-size limit makes the write fail part way, as a full disk would.
+  rlimit saved_limit;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved_limit), 0);
+  rlimit small = saved_limit;
+  small.rlim_cur = 100;
+  const auto old_handler = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::string outcome = Exec(new Command_WriteSearchSettings(path, "write_settings keep.txt"));
+  setrlimit(RLIMIT_FSIZE, &saved_limit);
+  signal(SIGXFSZ, old_handler);
+
+  EXPECT_EQ(outcome, "ErrorCommand Error (could not write search settings file: could not write file: " + path +
+                         " (the old file is kept)): write_settings keep.txt");
+  EXPECT_EQ(ReadWholeFile(path), "old settings\n");
 }
 
 TEST_F(SettingsCommands, WriteIntoAMissingFolderFailsWithTheWritersText) {

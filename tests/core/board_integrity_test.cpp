@@ -39,7 +39,6 @@ const Corruption CORRUPTIONS[] = {
     {"king square", "king square", [](Board& b) { b.pieces[BLACK].king_square ^= 1; }},
     {"minor units", "minor units", [](Board& b) { b.pieces[WHITE].minor_units -= 3; }},
     {"major units", "major units", [](Board& b) { b.pieces[BLACK].major_units += 1; }},
-    {"check flag", "check flag", [](Board& b) { b.State().in_check ^= 1; }},
     // A man on the squares that no set knows of.
     {"square without sets", "knights", [](Board& b) { b.squares[Sq("d4")] = KNIGHT; }},
     {"second king", "king count", [](Board& b) { b.squares[Sq("a6")] = -KING; }},

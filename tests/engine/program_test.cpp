@@ -4,10 +4,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
+#include <csignal>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -166,6 +170,81 @@ TEST_F(Program, QuitInsideEditModeEndsTheProgram) {
        at = run.out.find("White 1> ", at + 1))
     ++prompts;
   EXPECT_EQ(prompts, 2u);
+}
+
+// Standard input on a terminal: the XBoard front end makes it
+// non-canonical, and the original settings come back however the program
+// ends.
+class TerminalSettings : public Program {
+ protected:
+  void SetUp() override {
+    Program::SetUp();
+    if (HasFatalFailure()) return;
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0) GTEST_SKIP() << "no pseudo-terminals here";
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    slave_name = ptsname(master);
+    slave = open(slave_name.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+  }
+  void TearDown() override {
+    if (slave >= 0) close(slave);
+    if (master >= 0) close(master);
+  }
+  pid_t Start() {
+    const std::string program = ProgramPath();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      setsid();
+      const int terminal = open(slave_name.c_str(), O_RDWR);
+      const int nowhere = open("/dev/null", O_WRONLY);
+      dup2(terminal, 0);
+      dup2(nowhere, 1);
+      dup2(nowhere, 2);
+      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    return pid;
+  }
+  bool Canonical() const {
+    termios settings{};
+    tcgetattr(slave, &settings);
+    return (settings.c_lflag & ICANON) != 0;
+  }
+  // Waits up to two seconds for the terminal to reach the state.
+  bool BecomesCanonical(bool wanted) const {
+    for (int i = 0; i < 200; ++i) {
+      if (Canonical() == wanted) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+  void Type(const std::string& text) {
+    [[maybe_unused]] const ssize_t n = write(master, text.data(), text.size());
+  }
+
+  int master = -1;
+  int slave = -1;
+  std::string slave_name;
+};
+
+TEST_F(TerminalSettings, RestoredAfterQuitAndAfterAFatalSignal) {
+  ASSERT_TRUE(Canonical());
+  for (const bool by_signal : {false, true}) {
+    const pid_t pid = Start();
+    Type("xboard\n");
+    ASSERT_TRUE(BecomesCanonical(false)) << by_signal;
+    if (by_signal) {
+      kill(pid, SIGHUP);
+    } else {
+      Type("quit\n");
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(by_signal, WIFSIGNALED(status)) << status;
+    EXPECT_TRUE(Canonical()) << (by_signal ? "after SIGHUP" : "after quit");
+  }
 }
 
 }  // namespace

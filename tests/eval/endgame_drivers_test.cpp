@@ -277,22 +277,23 @@ TEST_F(EndgameDrivers, RookEndingLoosePawnBetweenTheRooks) {
 }
 
 // The pawn-ending body: its own terms (pawns that can still use the double
-// step, passed pawns on both wings) on top of the shared ones, rebuilt here
-// from the terms it is made of.
+// step, passed pawns on both wings) read the pawn analysis; the whole body's
+// score is pinned, so dropping or doubling a term shows.
 TEST_F(EndgameDrivers, PawnEndingDoubleStepsAndWidePassedPawns) {
   struct Case {
     const char* fen;
     int own_terms;  // White's view
+    int whole;      // the body's score, side to move's view
   };
   const Case cases[] = {
       // a2 and h2 may still double-step (+16 each) and are passed on both
       // wings (+60); Black's d7 may double-step too (-16).
-      {"4k3/3p4/8/8/8/8/P6P/4K3 w - -", 16 + 16 + 60 - 16},
+      {"4k3/3p4/8/8/8/8/P6P/4K3 w - -", 16 + 16 + 60 - 16, 676},
       // b2 is held by the c4 pawn (not passed, b3 controlled), a3 has used
       // its step, h2 has not; a3 and h2 are passed on both wings.
-      {"4k3/3p4/8/8/2p5/P7/1P5P/4K3 b - -", 16 + 60 - 16},
+      {"4k3/3p4/8/8/2p5/P7/1P5P/4K3 b - -", 16 + 60 - 16, -579},
       // Only the queenside: no wide passed pawns.
-      {"4k3/3p4/8/8/8/8/PP6/4K3 w - -", 16 + 16 - 16},
+      {"4k3/3p4/8/8/8/8/PP6/4K3 w - -", 16 + 16 - 16, 784},
   };
   for (const Case& c : cases) {
     const Board board = MakeBoard(c.fen);
@@ -301,18 +302,8 @@ TEST_F(EndgameDrivers, PawnEndingDoubleStepsAndWidePassedPawns) {
     Evaluator parts;
     parts.Clear();
     parts.PreparePawns(board, POSITION_PAWN_ENDGAME);
-    int t = 3 * parts.EvaluateEndgamePassedPawns(board);
-    t += parts.EvaluatePawnRaces(board);
-    parts.FindPawnlessFiles(board);
-    parts.InitKingZones(board);
-    parts.AnalysePawns(board);
-    t += 3 * parts.EvaluateEndgamePawns(board);
-    Bitboard white_region = 0, black_region = 0;
-    FillKingRegions(board, parts.pawns[WHITE].leading_passed, parts.pawns[BLACK].leading_passed, white_region,
-                    black_region);
-    t += ThreeTimesCountDifference(white_region, black_region);
-    const int material = board.State().material;
-    const int white_view = 3 * (board.side_to_move == WHITE ? material : -material) + t + c.own_terms;
+    parts.PrepareTerms(board);
+    EXPECT_EQ(parts.EvaluateDoubleStepsAndWidePassers(board), c.own_terms) << c.fen;
 
     ClearTables();
     Evaluator whole;
@@ -321,7 +312,7 @@ TEST_F(EndgameDrivers, PawnEndingDoubleStepsAndWidePassedPawns) {
     bool lazy = false;
     const int v = whole.EvaluatePawnEndgame(board, 0, lazy);
     ASSERT_FALSE(lazy);
-    EXPECT_EQ(v, board.side_to_move == WHITE ? white_view : -white_view) << c.fen;
+    EXPECT_EQ(v, c.whole) << c.fen;
   }
 }
 

@@ -157,6 +157,33 @@ TEST(ScorePairs, HalvesWrapIndependently) {
   EXPECT_EQ(SubtractPairs(MakeScorePair(-32768, 0), MakeScorePair(1, 0)), MakeScorePair(32767, 0));
 }
 
+// Every way a term adds to the accumulator (a pair or two halves, for White
+// or for Black, from zero or on top of a packed sum) wraps each half on its
+// own, exactly as adding the packed words half by half does.
+TEST(ScorePairs, AccumulatorFormsAgreeWithPackedArithmetic) {
+  struct Step {
+    int side;
+    int positional;
+    int attacking;
+  };
+  const Step steps[] = {{0, 30000, -30000}, {0, 5000, -5000}, {1, -7, 9},
+                        {1, 32767, -32768}, {0, -1, 1},      {1, 123, 456}};
+  const ScorePair start = MakeScorePair(-20000, 20000);
+  ScoreAccumulator by_pair(start);
+  ScoreAccumulator by_halves(start);
+  ScorePair packed = start;
+  for (const Step& s : steps) {
+    const ScorePair pair = MakeScorePair(s.positional, s.attacking);
+    by_pair.AddFor(s.side, pair);
+    by_halves.AddFor(s.side, s.positional, s.attacking);
+    packed = s.side == 0 ? AddPairs(packed, pair) : SubtractPairs(packed, pair);
+    EXPECT_EQ(by_pair.Packed(), packed);
+    EXPECT_EQ(by_halves.Packed(), packed);
+    EXPECT_EQ(by_pair.Positional(), PositionalHalf(packed));
+    EXPECT_EQ(by_halves.Attacking(), AttackingHalf(packed));
+  }
+}
+
 TEST(ScoreBlend, PhaseAndKingCurveEnds) {
   EXPECT_DOUBLE_EQ(phase_curve.entry[0], 1.0);
   EXPECT_DOUBLE_EQ(phase_curve.entry[12], 0.0);

@@ -116,7 +116,7 @@ TEST(TermsKnights, ExtraKnightsAreListedAndFoundByMobility) {
   EXPECT_EQ(list.by_colour[0].count, 3);
   EXPECT_EQ(FindBytePair(list.extra_knights, 2, 0), 3);  // d1
 
-  terms_test::FreezeAttacksBeforeQueens(ev);
+  ev.SnapshotAttacksBeforeQueens();
   ev.wings[0] = WingPressure{};
   // Safe squares: a1 b3 c2 (2), b1 a3 c3 d2 (3), d1 b2 c3 e3 f2 (4).
   const ScorePair mobility = ev.EvaluateKnightMobility(board, list);
@@ -134,7 +134,7 @@ TEST(TermsKnights, KnightWithoutSafeSquares) {
   KnightAttackList list;
   list.Reset();
   ev.EvaluateKnightsMiddlegame(0, board, list);
-  terms_test::FreezeAttacksBeforeQueens(ev);
+  ev.SnapshotAttacksBeforeQueens();
   ev.wings[0] = WingPressure{};
   EXPECT_EQ(Halves(ev.EvaluateKnightMobility(board, list)), std::make_pair(-6, -12));
   EXPECT_EQ(ev.wings[0].wing[WING_CENTRE].attack, -6);
@@ -151,7 +151,7 @@ TEST(TermsKnights, SquaresAttackedByEnemyPiecesAreUnsafeUnlessPawnCovered) {
     list.Reset();
     ev.EvaluateKnightsMiddlegame(0, board, list);
     ev.EvaluateRooks(1, board);
-    terms_test::FreezeAttacksBeforeQueens(ev);
+    ev.SnapshotAttacksBeforeQueens();
     return Halves(ev.EvaluateKnightMobility(board, list));
   };
   EXPECT_EQ(mobility("4k3/8/8/8/N7/7r/8/4K3 w - - 0 1"), std::make_pair(3, 6));

@@ -180,9 +180,7 @@ TEST(TermsPawnAnalysis, PawnHashRestoreMatchesFreshAnalysis) {
     ASSERT_TRUE(
         entry.Restore(board.State().pawn_key, 1, restored, board.pieces[0].pawns, board.pieces[1].pawns));
     restored.MarkBishopPairs(board);
-    restored.FindPawnlessFiles(board);
-    restored.InitKingZones(board);
-    restored.AnalysePawns(board);
+    restored.PrepareTerms(board);
     EXPECT_EQ(restored.openness, fresh.openness) << fen;
     for (int c = 0; c < 2; ++c) {
       EXPECT_EQ(restored.pawns[c].backward_with_duo, fresh.pawns[c].backward_with_duo) << fen;

@@ -29,7 +29,7 @@ HeavyRun Queens(const std::string& fen, bool middlegame, int side = 0) {
   Evaluator ev;
   const Board board = MakeBoard(fen);
   Prepare(ev, board);
-  terms_test::FreezeAttacksBeforeQueens(ev);
+  ev.SnapshotAttacksBeforeQueens();
   const ScorePair pair =
       middlegame ? ev.EvaluateQueensMiddlegame(side, board) : ev.EvaluateQueensOpening(side, board);
   return {pair, ev.wings[side], ev.wings[1 - side], ev.phase_scaled_score};

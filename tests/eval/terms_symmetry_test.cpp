@@ -68,7 +68,7 @@ TermResults RunTerms(const Board& board, bool middlegame) {
     if (board.pieces[c].bishops) r.own_pairs[c].push_back(ev.EvaluateBishops(c, board));
   for (int c = 0; c < 2; ++c)
     if (board.pieces[c].rooks) r.own_pairs[c].push_back(ev.EvaluateRooks(c, board));
-  terms_test::FreezeAttacksBeforeQueens(ev);
+  ev.SnapshotAttacksBeforeQueens();
   for (int c = 0; c < 2; ++c)
     if (board.pieces[c].queens)
       r.own_pairs[c].push_back(middlegame ? ev.EvaluateQueensMiddlegame(c, board)

@@ -30,22 +30,14 @@ inline int Sq(const char* name) { return (name[0] - 'a') + 8 * (name[1] - '1'); 
 // The two halves of a pair, for readable expectations.
 inline std::pair<int, int> Halves(ScorePair pair) { return {PositionalHalf(pair), AttackingHalf(pair)}; }
 
-// The pawn state every driver has before its terms: cleared, pawns listed,
-// passed pawns found (as on a pawn-hash miss), files, king zones and the
-// pawn classes.
+// The pawn state every driver has before its terms, as on a pawn-hash miss:
+// cleared, passed pawns found, bishop pairs marked, then the evaluator's own
+// preparation.
 inline void PreparePawnAnalysis(Evaluator& ev, const Board& board) {
   ev.Clear();
-  ev.ListPawns(board);
-  for (int c = 0; c < 2; ++c)
-    for (int i = 0; i < ev.pawns[c].pawn_count; ++i) {
-      const int s = ev.pawns[c].pawn_squares[i];
-      if ((bitboard_tables.passed_pawn_mask[c][s] & board.pieces[1 - c].pawns) == 0)
-        ev.pawns[c].passed |= SquareBit(s);
-    }
+  ev.FindPassedPawns(board);
   ev.MarkBishopPairs(board);
-  ev.FindPawnlessFiles(board);
-  ev.InitKingZones(board);
-  ev.AnalysePawns(board);
+  ev.PrepareTerms(board);
 }
 
 // As the opening and middlegame drivers leave it before the piece terms:
@@ -53,11 +45,6 @@ inline void PreparePawnAnalysis(Evaluator& ev, const Board& board) {
 inline void Prepare(Evaluator& ev, const Board& board) {
   PreparePawnAnalysis(ev, board);
   ev.EvaluatePassedPawns();
-}
-
-// Attack sets as the driver copies them before the queen terms.
-inline void FreezeAttacksBeforeQueens(Evaluator& ev) {
-  for (int c = 0; c < 2; ++c) ev.side[c].attacks_before_queens = ev.side[c].attacks;
 }
 
 // The same position with colours and ranks swapped.

@@ -9,6 +9,7 @@
 #include "commands/game_commands.h"
 #include "commands/more_commands.h"
 #include "commands/protocol_commands.h"
+#include "commands/tablebase_commands.h"
 #include "engine/basic_protocol.h"
 #include "engine/command.h"
 #include "eval/personality.h"
@@ -63,7 +64,9 @@ struct RefusalCase {
 
 class ParserTest : public ::testing::Test {
  protected:
-  std::unique_ptr<Command> Parse(const std::string& line) { return std::unique_ptr<Command>(console.ParseLine(line)); }
+  std::unique_ptr<Command> Parse(const std::string& line) {
+    return std::unique_ptr<Command>(console.ParseLine(line));
+  }
 
   // The error line of a refused input line, or "accepted".
   std::string RefusalOf(const std::string& line) {
@@ -140,15 +143,18 @@ TEST_F(ParserTest, RefusesWithTheReasonAndTheLineAsTyped) {
       {"personality ?!", "Error (could not parse personality): personality ?!"},
       {"personality 1 2", "Error (wrong number of arguments): personality 1 2"},
       {"name O'Brien", "Error (could not tokenize the input string): name O'Brien"},
+      {"tb nalimov", "Error (missing parameters): tb nalimov"},
+      {"tb nalimov 32M", "Error (missing parameters): tb nalimov 32M"},
+      {"probe", "Error (missing parameters): probe"},
   };
   for (const RefusalCase& c : cases) EXPECT_EQ(RefusalOf(c.line), c.reply) << "line: " << c.line;
   EXPECT_EQ(output.Take(), "") << "a refusal writes nothing itself";
 }
 
-// The database words have no command yet and are refused as any unknown
+// The bitbase job words have no command yet and are refused as any unknown
 // word is: alone they are taken as a move, with arguments refused.
 TEST_F(ParserTest, WordsWithoutACommandYetAreTreatedAsUnknownWords) {
-  for (const std::string word : {"tb", "probe", "generate", "verify"}) {
+  for (const std::string word : {"generate", "verify"}) {
     auto command = Parse(word);
     EXPECT_EQ(As<Command_UsermoveOldStyle>(command).move_text, word);
     EXPECT_EQ(RefusalOf(word + " all"), "Error (unrecognized command): " + word + " all");
@@ -157,28 +163,46 @@ TEST_F(ParserTest, WordsWithoutACommandYetAreTreatedAsUnknownWords) {
 
 TEST_F(ParserTest, BuildsEachWordsClassWithTheTextAsTyped) {
   const std::pair<std::string, const std::type_info*> cases[] = {
-      {"?", &typeid(Command_MoveNow)},       {"analyze", &typeid(Command_Analyze)},
-      {"black", &typeid(Command_Black)},     {"computer", &typeid(Command_Computer)},
-      {"draw", &typeid(Command_Draw)},       {"easy", &typeid(Command_Easy)},
-      {"edit", &typeid(Command_Edit)},       {"exit", &typeid(Command_Exit)},
-      {"force", &typeid(Command_Force)},     {"go", &typeid(Command_Go)},
-      {"hard", &typeid(Command_Hard)},       {"hint", &typeid(Command_Hint)},
-      {"new", &typeid(Command_New)},         {"nopost", &typeid(Command_Nopost)},
-      {"playother", &typeid(Command_Playother)}, {"post", &typeid(Command_Post)},
-      {"quit", &typeid(Command_Quit)},       {"white", &typeid(Command_White)},
-      {"console", &typeid(Command_Console)}, {"xboard", &typeid(Command_Xboard)},
-      {"fritz", &typeid(Command_Fritz)},     {"protover 2", &typeid(Command_Protover2)},
-      {"protover 3", &typeid(Command_Protover2)}, {"protover 1", &typeid(Command_Xboard)},
-      {"protover -4", &typeid(Command_Xboard)},   {"  go  ", &typeid(Command_Go)},
-      {"tc", &typeid(Command_Tc)},           {"E2E4", &typeid(Command_UsermoveOldStyle)},
+      {"?", &typeid(Command_MoveNow)},
+      {"analyze", &typeid(Command_Analyze)},
+      {"black", &typeid(Command_Black)},
+      {"computer", &typeid(Command_Computer)},
+      {"draw", &typeid(Command_Draw)},
+      {"easy", &typeid(Command_Easy)},
+      {"edit", &typeid(Command_Edit)},
+      {"exit", &typeid(Command_Exit)},
+      {"force", &typeid(Command_Force)},
+      {"go", &typeid(Command_Go)},
+      {"hard", &typeid(Command_Hard)},
+      {"hint", &typeid(Command_Hint)},
+      {"new", &typeid(Command_New)},
+      {"nopost", &typeid(Command_Nopost)},
+      {"playother", &typeid(Command_Playother)},
+      {"post", &typeid(Command_Post)},
+      {"quit", &typeid(Command_Quit)},
+      {"white", &typeid(Command_White)},
+      {"console", &typeid(Command_Console)},
+      {"xboard", &typeid(Command_Xboard)},
+      {"fritz", &typeid(Command_Fritz)},
+      {"protover 2", &typeid(Command_Protover2)},
+      {"protover 3", &typeid(Command_Protover2)},
+      {"protover 1", &typeid(Command_Xboard)},
+      {"protover -4", &typeid(Command_Xboard)},
+      {"  go  ", &typeid(Command_Go)},
+      {"tc", &typeid(Command_Tc)},
+      {"E2E4", &typeid(Command_UsermoveOldStyle)},
       {"GO", &typeid(Command_UsermoveOldStyle)},
-      {".", &typeid(Command_SendSearchStatus)}, {"display", &typeid(Command_Display)},
-      {"eval", &typeid(Command_Eval)},       {"help", &typeid(Command_Help)},
-      {"remove", &typeid(Command_Remove)},   {"version", &typeid(Command_Version)},
+      {".", &typeid(Command_SendSearchStatus)},
+      {"display", &typeid(Command_Display)},
+      {"eval", &typeid(Command_Eval)},
+      {"help", &typeid(Command_Help)},
+      {"remove", &typeid(Command_Remove)},
+      {"version", &typeid(Command_Version)},
       {"hash", &typeid(Command_DisplayHashtableStatus)},
       {"personality", &typeid(Command_DisplayPersonality)},
       {"optimize_piece e2 and more", &typeid(Command_OptimizePiece)},
-      {"read_pgn game.pgn", &typeid(Command_ReadPGN)}, {"write_fen x.fen", &typeid(Command_WriteFEN)},
+      {"read_pgn game.pgn", &typeid(Command_ReadPGN)},
+      {"write_fen x.fen", &typeid(Command_WriteFEN)},
       {"read_settings s.txt", &typeid(Command_ReadSearchSettings)},
       {"write_settings s.txt", &typeid(Command_WriteSearchSettings)},
       {"modify_settings a=1;b=2", &typeid(Command_ModifySettingVariables)},
@@ -212,7 +236,8 @@ TEST_F(ParserTest, PassesTheArgumentsConverted) {
   EXPECT_EQ(As<Command_Level>(Parse("level 40 0 0")).base_seconds, 10);
 
   EXPECT_EQ(As<Command_Result>(Parse("result 1-0 {White mates}")).result_word, "1-0");
-  EXPECT_EQ(As<Command_Setboard>(Parse("setboard 8/8/8/8/8/8/8/K1k5   w - - 0 1")).fen, "8/8/8/8/8/8/8/K1k5 w - - 0 1");
+  EXPECT_EQ(As<Command_Setboard>(Parse("setboard 8/8/8/8/8/8/8/K1k5   w - - 0 1")).fen,
+            "8/8/8/8/8/8/8/K1k5 w - - 0 1");
   EXPECT_EQ(As<Command_Setboard>(Parse("setboard \"a b\" c")).fen, "a b c");
   EXPECT_EQ(As<Command_Tc>(Parse("tc")).argument, "");
   EXPECT_EQ(As<Command_Tc>(Parse("tc 40 5 0 ; 0 1 0")).argument, "40 5 0 ; 0 1 0");
@@ -229,6 +254,14 @@ TEST_F(ParserTest, PassesTheArgumentsConverted) {
   EXPECT_EQ(As<Command_Id>(Parse("id ##Fred  the  engine")).id_text, "##Fred the engine");
   EXPECT_EQ(As<Command_Rating>(Parse("rating 2400 1800")).engine_rating, 2400);
   EXPECT_EQ(As<Command_Rating>(Parse("rating 2400 1800")).opponent_rating, 1800);
+
+  auto tb = Parse("tb nalimov 32M /tb/a   /tb/b");
+  EXPECT_EQ(As<Command_InitTablebases>(tb).tablebase_kind, "nalimov");
+  EXPECT_EQ(As<Command_InitTablebases>(tb).size_text, "32M");
+  EXPECT_EQ(As<Command_InitTablebases>(tb).path_list, "/tb/a /tb/b");
+  EXPECT_NE(dynamic_cast<Command_DisplayTablebasesStatus*>(Parse("tb").get()), nullptr);
+  EXPECT_EQ(As<Command_Probe>(Parse("probe 8/8/8/8/8/8/8/K1k5 w - - 0 1")).fen,
+            "8/8/8/8/8/8/8/K1k5 w - - 0 1");
 
   auto resize = Parse("hash trans 64M");
   EXPECT_EQ(As<Command_ResizeHashtable>(resize).table_kind, "trans");
@@ -295,8 +328,9 @@ TEST(ErrorCommandTest, ComposesOneLineFromKindReasonAndText) {
   EXPECT_EQ(ErrorCommand(ERROR_KIND_ERROR, "", "  foo  bar").What(), "Error:   foo  bar");
   EXPECT_EQ(IgnorableErrorCommand("no tables", "tb x").What(), "Error (no tables): tb x");
   // A reason that spans lines is still shown as one line.
-  EXPECT_EQ(ErrorCommand(ERROR_KIND_ERROR, "file contained invalid data:\nbad line", "read_settings f").What(),
-            "Error (file contained invalid data: bad line): read_settings f");
+  EXPECT_EQ(
+      ErrorCommand(ERROR_KIND_ERROR, "file contained invalid data:\nbad line", "read_settings f").What(),
+      "Error (file contained invalid data: bad line): read_settings f");
 }
 
 }  // namespace

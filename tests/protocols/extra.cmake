@@ -19,4 +19,6 @@ if(TARGET orvex AND Python3_Interpreter_FOUND)
                    --games 1 --level "40 0:10 0" --max-plies 120 --ponder)
   set_tests_properties(referee.self_play referee.self_play_pondering
                        PROPERTIES LABELS "protocols;referee" TIMEOUT 900)
+elseif(TARGET orvex)
+  message(WARNING "python3 not found: the pipe sessions and the self-play games are not run")
 endif()

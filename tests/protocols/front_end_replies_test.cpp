@@ -34,21 +34,21 @@ TEST(FrontEndRepliesTest, EachFrontEndAnswersInItsOwnWords) {
       {"hint", [](BasicProtocol& p) { p.SendHint("Nf3"); }, "Orvex suggests Nf3\n", "Hint: Nf3\n"},
       {"no hint", [](BasicProtocol& p) { p.SendHint(""); },
        "Hint request could not be responded, because no legal move was found\n", ""},
-      {"mate", [](BasicProtocol& p) { p.SendGameOver(1, 0, GAME_MODE_ONE_SIDE); }, "game over: 1-0 (White mates)\n",
-       "1-0 {White mates}\n"},
+      {"mate", [](BasicProtocol& p) { p.SendGameOver(1, 0, GAME_MODE_ONE_SIDE); },
+       "game over: 1-0 (White mates)\n", "1-0 {White mates}\n"},
       {"resigns", [](BasicProtocol& p) { p.SendGameOver(2, 1, GAME_MODE_BOTH_SIDES); },
        "game over: 0-1 (White resigns)\n", "0-1 {White resigns}\n"},
       {"repetition", [](BasicProtocol& p) { p.SendGameOver(3, 5, GAME_MODE_ONE_SIDE); },
        "game over: 1/2-1/2 (Threefold repetition)\n", "1/2-1/2 {Threefold repetition}\n"},
       {"unknown codes", [](BasicProtocol& p) { p.SendGameOver(7, 42, GAME_MODE_ONE_SIDE); },
        "game over: * (unknown reason)\n", "* {unknown reason}\n"},
-      {"force mode", [](BasicProtocol& p) { p.SendGameOver(2, 0, GAME_MODE_FORCE); }, "game over: 0-1 (Black mates)\n",
-       ""},
+      {"force mode", [](BasicProtocol& p) { p.SendGameOver(2, 0, GAME_MODE_FORCE); },
+       "game over: 0-1 (Black mates)\n", ""},
       {"analyze mode", [](BasicProtocol& p) { p.SendGameOver(3, 3, GAME_MODE_ANALYZE); },
        "game over: 1/2-1/2 (Stalemate)\n", ""},
       {"accept", [](BasicProtocol& p) { p.AcceptDraw(); }, "Orvex accepts draw offer\n", "offer draw\n"},
-      {"offer", [](BasicProtocol& p) { p.OfferDraw(); }, "Orvex offers draw. (Note: type \"draw\" to accept)\n",
-       "offer draw\n"},
+      {"offer", [](BasicProtocol& p) { p.OfferDraw(); },
+       "Orvex offers draw. (Note: type \"draw\" to accept)\n", "offer draw\n"},
       {"resign", [](BasicProtocol& p) { p.Resign(); }, "Congratulations! Orvex resigns.\n", "resign\n"},
       {"reject", [](BasicProtocol& p) { p.RejectDraw(false); },
        "Orvex rejects the draw offer and wants to play on.\n",
@@ -60,16 +60,18 @@ TEST(FrontEndRepliesTest, EachFrontEndAnswersInItsOwnWords) {
       {"postpone computer", [](BasicProtocol& p) { p.PostponeDrawDecision(true); }, "", ""},
       {"tell", [](BasicProtocol& p) { p.TellUser("Illegal position"); }, "Illegal position\n",
        "telluser Illegal position\n"},
-      {"tell two lines", [](BasicProtocol& p) { p.TellUser("one\ntwo"); }, "one\ntwo\n", "telluser one\ttwo\n"},
+      {"tell two lines", [](BasicProtocol& p) { p.TellUser("one\ntwo"); }, "one\ntwo\n",
+       "telluser one\ttwo\n"},
       {"ignored", [](BasicProtocol& p) { p.ReportCommandIgnored("no search running"); },
        "Command ignored (no search running)\n", ""},
-      {"predicted", [](BasicProtocol& p) { p.ReportPredictedMoveMade("e5"); }, "Predicted move made (e5)\n", ""},
+      {"predicted", [](BasicProtocol& p) { p.ReportPredictedMoveMade("e5"); }, "Predicted move made (e5)\n",
+       ""},
       {"edit aborted", [](BasicProtocol& p) { p.ReportEditModeAborted(); }, "Edit mode aborted\n", ""},
       {"empty line", [](BasicProtocol& p) { p.OnEmptyLine(); }, "OK.\n", ""},
       {"status without search", [](BasicProtocol& p) { p.SendSearchStatus(nullptr); },
        "Command ignored (no search running)\n", "stat01: 0 0 0 0 0\n"},
-      {"error line", [](BasicProtocol& p) { p.WriteLine("Error (game over): draw"); }, "Error (game over): draw\n",
-       "Error (game over): draw\n"},
+      {"error line", [](BasicProtocol& p) { p.WriteLine("Error (game over): draw"); },
+       "Error (game over): draw\n", "Error (game over): draw\n"},
       {"board after change", [](BasicProtocol& p) { p.ShowBoardAfterChange(UserBoard()); }, "<board>", ""},
       {"feature", [](BasicProtocol&) { SendFeature("san", "1"); }, "feature san=1\n", "feature san=1\n"},
   };
@@ -112,8 +114,8 @@ TEST(FrontEndRepliesTest, ConsolePromptShowsSideAndMoveNumber) {
 }
 
 TEST(FrontEndRepliesTest, GreetingNamesTheOpponentUnlessItIsTheStandardOne) {
-  const std::string greetings[] = {"Hallo", "Guten Tag", "Welcome", "Orvex welcomes you", "Orvex ist bereit",
-                                   "Ave und beim Jupiter"};
+  const std::string greetings[] = {
+      "Hallo", "Guten Tag", "Welcome", "Orvex welcomes you", "Orvex ist bereit", "Ave und beim Jupiter"};
   const std::string saved_name = standard_opponent.name;
   ConsoleProtocol console;
   const auto is_greeting = [&](const std::string& text, const std::string& suffix) {
@@ -251,7 +253,8 @@ TEST(FrontEndRepliesTest, VersionGoesToStandardOutputEvenWithTheConsoleOff) {
   }
   const std::string text = output.Take();
   EXPECT_EQ(text.rfind("Orvex v" + ENGINE_VERSION + " (", 0), 0u) << text;
-  EXPECT_NE(text.find(")\nbuild: Orvex with variable search extensions\n\ninline assembler:"), std::string::npos);
+  EXPECT_NE(text.find(")\nbuild: Orvex with variable search extensions\n\ninline assembler:"),
+            std::string::npos);
   EXPECT_NE(text.find("platform:               Unix\n\n" + AUTHOR_LINE + "\n"), std::string::npos) << text;
 }
 

@@ -39,10 +39,10 @@ class ProtocolSwitchTest : public ::testing::Test {
 
 TEST_F(ProtocolSwitchTest, EachCommandInstallsItsKindOfFrontEnd) {
   const std::pair<std::string, const std::type_info*> cases[] = {
-      {"xboard", &typeid(XBoardProtocol_1)},  {"protover 2", &typeid(XBoardProtocol_2)},
-      {"fritz", &typeid(XBoardFritzAdapter)}, {"protover 1", &typeid(XBoardProtocol_1)},
+      {"xboard", &typeid(XBoardProtocol_1)},     {"protover 2", &typeid(XBoardProtocol_2)},
+      {"fritz", &typeid(XBoardFritzAdapter)},    {"protover 1", &typeid(XBoardProtocol_1)},
       {"protover 7", &typeid(XBoardProtocol_2)}, {"console", &typeid(ConsoleProtocol)},
-      {"xboard", &typeid(XBoardProtocol_1)},  {"xboard", &typeid(XBoardProtocol_1)},
+      {"xboard", &typeid(XBoardProtocol_1)},     {"xboard", &typeid(XBoardProtocol_1)},
   };
   for (const auto& [line, type] : cases) {
     Run(line);

@@ -43,8 +43,9 @@ class SearchOutputTest : public ::testing::Test {
 
 TEST(ScoreTextTest, MateScoresCountMovesToMate) {
   const std::pair<int, std::string> cases[] = {
-      {32767, "#1"},  {32766, "#1"},   {32765, "#1"},   {32764, "#2"},     {31768, "#500"},
-      {31767, "31767"}, {-32765, "-#1"}, {-31768, "-#500"}, {-31767, "-31767"}, {0, "0"}, {-12, "-12"},
+      {32767, "#1"},      {32766, "#1"},    {32765, "#1"},   {32764, "#2"},
+      {31768, "#500"},    {31767, "31767"}, {-32765, "-#1"}, {-31768, "-#500"},
+      {-31767, "-31767"}, {0, "0"},         {-12, "-12"},
   };
   for (const auto& [score, text] : cases) EXPECT_EQ(ScoreToText(score), text) << score;
 }
@@ -146,10 +147,12 @@ TEST_F(SearchOutputTest, StatusLineOfARunningSearch) {
   search->move_being_searched = {0, "Nc3"};
   xboard.SendSearchStatus(search.get());
   const std::string xboard_line = output.Take();
-  EXPECT_TRUE(std::regex_match(xboard_line, std::regex("stat01: 15[01] 812345 7 12 20 Nc3\n"))) << xboard_line;
+  EXPECT_TRUE(std::regex_match(xboard_line, std::regex("stat01: 15[01] 812345 7 12 20 Nc3\n")))
+      << xboard_line;
   console.SendSearchStatus(search.get());
   const std::string console_line = output.Take();
-  EXPECT_TRUE(std::regex_match(console_line, std::regex("stat01: 15[01] 812345 7 12 20 Nc3\n"))) << console_line;
+  EXPECT_TRUE(std::regex_match(console_line, std::regex("stat01: 15[01] 812345 7 12 20 Nc3\n")))
+      << console_line;
 }
 
 }  // namespace

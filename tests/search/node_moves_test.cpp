@@ -25,15 +25,17 @@ class NodeMoves : public ::testing::Test {
     search.game = GameFromFen(fen);
     tree().board = search.game.current.board;
     // Passing pairs move the node down the tree with the same side to move.
-    const uint8_t in_check = tree().board.State().in_check;
     for (int i = 0; i < passes; ++i) {
       tree().ply_moves[tree().board.ply] = 0;
       tree().board.MakeNullMove();
     }
-    // A pass clears the check flag; the position itself is unchanged.
-    tree().board.State().in_check = in_check;
   }
   SearchTree& tree() { return search.Tree(); }
+  void Play(const std::string& coordinate) {
+    const Move m = Find(coordinate);
+    tree().ply_moves[tree().board.ply] = m;
+    tree().board.MakeMove(m);
+  }
   int Generate(int distance, int bound, int* score = nullptr) {
     int s = 12345;
     const int r = tree().GenerateNodeMoves(tree().move_stack, &end, distance, bound, &s);
@@ -61,9 +63,10 @@ class NodeMoves : public ::testing::Test {
 };
 
 TEST_F(NodeMoves, CheckmateAndStalemateAnswerAtOnce) {
-  // Black is mated; two passing pairs put the node at ply 4.
-  SetPosition("R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", 4);
-  const int mated = 4 - 32767;
+  // Black is mated at ply 3, after a passing pair and the mating move.
+  SetPosition("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", 2);
+  Play("a1a8");
+  const int mated = 3 - 32767;
   int score = 0;
   EXPECT_EQ(Generate(64, mated + 2, &score), 1);
   EXPECT_EQ(score, mated + 1);
@@ -166,7 +169,8 @@ TEST_F(NodeMoves, EnhancedCutoffOnSingleMovesAndMates) {
   EXPECT_EQ(hash, tree().move_stack[0]);
   EXPECT_EQ(threats & NODE_SINGLE_MOVE, NODE_SINGLE_MOVE);
 
-  SetPosition("R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", 2);
+  SetPosition("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", 2);
+  Play("a1a8");
   hash = 5;
   threats = 0;
   EXPECT_FALSE(tree().EnhancedTranspositionCutoff(tree().move_stack, &end, &hash, &score, &threats, 0, 128));

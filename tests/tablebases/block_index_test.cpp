@@ -137,7 +137,7 @@ TEST(BlockIndexHeader, DamagedHeadersAreRefusedWithTheirReason) {
       {"no blocks", [&](auto& f) { put32(f, 72, 0); }, true, "file broken"},
       {"huge block count", [&](auto& f) { put32(f, 72, 0xFFFFFFFFu); }, true, "file broken"},
       {"block count past the header", [&](auto& f) { put32(f, 72, (h - 84) / 8 + 1); }, true, "file broken"},
-      {"blocks past the end", [&](auto& f) { f.resize(f.size() - 1); }, false, "file broken"},
+      {"blocks past the end", [&](auto& f) { f.pop_back(); }, false, "file broken"},
       {"incomplete code",
        [&](auto& f) {
          std::vector<uint8_t> lengths(MAIN_ALPHABET, 0);
@@ -145,13 +145,13 @@ TEST(BlockIndexHeader, DamagedHeadersAreRefusedWithTheirReason) {
          lengths[1] = 2;
          tb_test::BitWriter bits;
          tb_test::WriteCodedLengths(bits, lengths);
-         std::fill(f.begin() + 80 + 24 + 46, f.begin() + h - 4, 0);
+         for (size_t i = 80 + 24 + 46; i + 4 < h; ++i) f[i] = 0;
          std::copy(bits.Bytes().begin(), bits.Bytes().end(), f.begin() + 80 + 24 + 46);
        },
        true, "file broken"},
       {"code lengths past the header",
        [&](auto& f) {
-         std::fill(f.begin() + 80 + 24 + 46, f.begin() + h - 4, 0xFF);
+         for (size_t i = 80 + 24 + 46; i + 4 < h; ++i) f[i] = 0xFF;
          f[80 + 24 + 46] = 0x3F;  // coded form, direct form of width 31
        },
        true, "file broken"},

@@ -3,9 +3,12 @@
 // files, cache sizes and reuse, stored values and their scores, damaged and
 // fuzzed files.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -163,6 +166,40 @@ TEST(NalimovInit, CacheSizes) {
   } catch (const NalimovException& e) {
     EXPECT_EQ(e.What(), "Could not open tablebases. Is the path correct?");
   }
+}
+
+// A cache that cannot be allocated leaves the previous one working. The
+// child process limits its address space so that the allocation fails.
+TEST(NalimovInit, FailedCacheAllocationKeepsThePreviousCache) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#else
+  tb_test::ScratchDir dir;
+  const std::vector<int8_t> data = KqkTable(0, 2);
+  ASSERT_TRUE(tb_test::WritePlainTable(dir.File("kqk.nbw"), data));
+  Init(dir.Path(), 2 * BUCKET_SIZE);
+  std::cout.flush();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t{64} << 20);
+    const rlimit address_space{limit, limit};
+    setrlimit(RLIMIT_AS, &address_space);
+    bool reported = false;
+    try {
+      Init(dir.Path(), 2000000000);
+    } catch (const NalimovException& e) {
+      reported = e.What().find("Could not allocate 2000000000 bytes") == 0;
+    }
+    const bool kept = ChunkCacheBucketCount() == 2 && IsTableRegistered(KQK, 0) &&
+                      Entry(KQK, 0, 9000) == (data[9000] == 0 ? 0 : 32640 + data[9000]);
+    _exit(reported && kept ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+#endif
 }
 
 class ChunkCacheTest : public testing::TestWithParam<bool> {};

@@ -198,6 +198,7 @@ TEST(RegularFile, OnlyRegularFilesAreOpenedForReading) {
   Watchdog watchdog;
   for (const Case& c : cases) {
     EXPECT_EQ(OrvexUtils::IsRegularFile(c.path), c.opens) << c.path;
+    EXPECT_EQ(OrvexUtils::PathExists(c.path), c.path != dir.File("missing") && !c.path.empty()) << c.path;
     std::ifstream in;
     EXPECT_EQ(OrvexUtils::OpenRegularFileForReading(c.path, in), c.opens) << c.path;
     EXPECT_EQ(in.is_open(), c.opens) << c.path;
