@@ -344,6 +344,7 @@ awk -v w="$WINS" -v d="$DRAWS" -v l="$LOSSES" '
     printf "  score %.1f/%d = %.1f%%, Elo difference %s (95%% range %s .. %s)\n", \
       w + d / 2, n, 100 * p, elo(p), elo(p - 1.96 * se), elo(p + 1.96 * se)
     print "  formula: Elo = -400 * log10(1/p - 1), p = (wins + draws/2) / games"
+    if (p == 0 || p == 1) print "  (a clean sweep has no finite estimate: try a closer opponent, e.g. \"phalanx -l-\")"
   }'
 
 if [ ${#TROUBLE[@]} -eq 0 ]; then

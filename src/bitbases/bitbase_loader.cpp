@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "bitbases/bitbases.h"
+#include "util/atomic_file.h"
 #include "util/memory_mapped_file.h"
 #include "util/output_log.h"
 #include "util/terminal.h"
@@ -22,6 +23,9 @@ std::unique_ptr<OrvexUtils::ReadOnlyMemoryMappedFile> rammed_pawn_mapping;
 // so a probe never reads a released page.
 void OpenBitbase(const std::string& path, std::size_t size, const std::uint8_t*& data,
                  std::unique_ptr<OrvexUtils::ReadOnlyMemoryMappedFile>& owner) {
+  // A FIFO would block the engine and a device is no bitbase: only a
+  // regular file is mapped.
+  if (!OrvexUtils::IsRegularFile(path)) throw CouldNotOpenFileException(path);
   std::unique_ptr<OrvexUtils::ReadOnlyMemoryMappedFile> mapping;
   try {
     mapping = std::make_unique<OrvexUtils::ReadOnlyMemoryMappedFile>(path, size);
@@ -36,7 +40,8 @@ void OpenBitbase(const std::string& path, std::size_t size, const std::uint8_t*&
 // their label and in where a closing full stop stands.
 void LoadBitbaseFile(const std::string& path, const char* label, void (*open)(const std::string&),
                      const char* failed_end, const char* missing_end) {
-  if (!FileExists(path)) {
+  // Looked up without opening the file, which would block on a FIFO.
+  if (!OrvexUtils::PathExists(path)) {
     output_log << "- " << label << " bitbases not found ('" << path << "')" << missing_end << "\n";
     return;
   }

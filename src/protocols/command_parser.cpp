@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "commands/game_commands.h"
+#include "commands/job_commands.h"
 #include "commands/more_commands.h"
 #include "commands/protocol_commands.h"
 #include "commands/tablebase_commands.h"
@@ -233,6 +234,8 @@ const std::unordered_map<std::string, Builder>& CommandTable() {
       {CMD_TC, &BuildWithAnyArguments<Command_Tc>},
       {CMD_ID, &BuildWithAnyArguments<Command_Id>},
       {CMD_DISPLAY_SETTINGS, &BuildDisplaySettings},
+      {CMD_GENERATE, &BuildWithAnyArguments<Command_Generate>},
+      {CMD_VERIFY, &BuildWithAnyArguments<Command_Verify>},
       // Rules of their own.
       {CMD_LEVEL, &BuildLevel},
       {CMD_PROTOVER, &BuildProtover},

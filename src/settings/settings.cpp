@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "settings/search_parameters.h"
+#include "util/atomic_file.h"
 #include "util/conversions.h"
 #include "util/header_constants.h"
 #include "util/output_log.h"
@@ -84,47 +85,6 @@ const GlobalBindings& Bindings() {
   return bindings;
 }
 
-// ---------------------------------------------------------------------------
-// Writing files
-
-// Writes the whole text to a descriptor, retrying short writes.
-bool WriteAll(int fd, const std::string& text) {
-  const char* data = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    ssize_t written = ::write(fd, data, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += written;
-    left -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-// A failed close can be the first sign of a failed write, so both count.
-bool WriteAndClose(int fd, const std::string& text, bool sync) {
-  bool ok = WriteAll(fd, text);
-  if (ok && sync && ::fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
-  return ok;
-}
-
-// The mode a newly created file would get.
-mode_t NewFileMode() {
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-// Writes in place, for targets that cannot be replaced by renaming.
-void WriteInPlace(const std::string& path, const std::string& text, const std::string& file_name) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) throw Settings::IO_Exception(ERR_OPEN_FILE_PREFIX + file_name);
-  if (!WriteAndClose(fd, text, false)) throw Settings::IO_Exception(ERR_WRITE_FILE_PREFIX + file_name);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -133,8 +93,10 @@ void WriteInPlace(const std::string& path, const std::string& text, const std::s
 Settings::Settings() noexcept { CreateFromGlobals(); }
 
 Settings::Settings(const std::string& file_name) {
-  std::ifstream in(file_name);
-  if (!in.is_open()) throw IO_Exception(ERR_OPEN_FILE_PREFIX + file_name);
+  // A FIFO would block the engine and a device such as /dev/zero never ends:
+  // only a regular file is read.
+  std::ifstream in;
+  if (!OrvexUtils::OpenRegularFileForReading(file_name, in)) throw IO_Exception(ERR_OPEN_FILE_PREFIX + file_name);
   try {
     CreateUninitialized();
     ReadFile(in);
@@ -236,45 +198,29 @@ std::string& Settings::ToText(std::string& out) const {
 
 // The text goes to a temporary file beside the target, which replaces the
 // target only once it is completely written and closed: a failed write is
-// reported and leaves the old file as it was.
+// reported and leaves the old file as it was. A link is followed; devices
+// and pipes are written in place.
 void Settings::WriteFile(const std::string& file_name) const {
   std::string text;
   ToText(text);
-
-  // A link is followed, so that the link stays and the file it names is
-  // replaced; devices, pipes and dangling links are written in place.
-  std::string target = file_name;
-  struct stat info;
-  bool exists = ::lstat(target.c_str(), &info) == 0;
-  if (exists && S_ISLNK(info.st_mode)) {
-    char resolved[PATH_MAX];
-    if (::realpath(file_name.c_str(), resolved) == nullptr || ::stat(resolved, &info) != 0)
-      return WriteInPlace(file_name, text, file_name);
-    target = resolved;
-  }
-  if (exists && !S_ISREG(info.st_mode)) return WriteInPlace(target, text, file_name);
-  // Renaming would replace a write-protected file, and an empty name would
-  // put the temporary file in the current directory.
-  if (target.empty() || (exists && ::access(target.c_str(), W_OK) != 0))
+  const OrvexUtils::AtomicWriteResult result = OrvexUtils::WriteFileAtomically(file_name, text);
+  if (result.status == OrvexUtils::AtomicWriteResult::OPEN_FAILED)
     throw IO_Exception(ERR_OPEN_FILE_PREFIX + file_name);
-
-  std::string temp_name = target + ".XXXXXX";
-  int fd = ::mkstemp(temp_name.data());
-  // A writable file in a directory that takes no new files can still be
-  // written in place.
-  if (fd < 0 && exists) return WriteInPlace(target, text, file_name);
-  if (fd < 0) throw IO_Exception(ERR_OPEN_FILE_PREFIX + file_name);
-  bool ok = ::fchmod(fd, exists ? (info.st_mode & 07777) : NewFileMode()) == 0;
-  ok = WriteAndClose(fd, text, true) && ok;
-  if (!ok || ::rename(temp_name.c_str(), target.c_str()) != 0) {
-    ::unlink(temp_name.c_str());
+  if (result.status == OrvexUtils::AtomicWriteResult::WRITE_FAILED)
     throw IO_Exception(ERR_WRITE_FILE_PREFIX + file_name);
-  }
 }
+
+// No settings line comes near this length; a longer one is malformed, so a
+// file of one endless line cannot fill memory.
+constexpr std::size_t MAX_SETTINGS_LINE_LENGTH = 65536;
+const std::string ERR_LINE_TOO_LONG = "line too long";
 
 bool ReadSettingsLine(std::istream& in, std::string& name, std::string& value) {
   std::string line;
-  std::getline(in, line);
+  for (int c = in.get(); c != std::char_traits<char>::eof() && c != '\n'; c = in.get()) {
+    if (line.size() == MAX_SETTINGS_LINE_LENGTH) throw Settings::IO_Exception(ERR_LINE_TOO_LONG);
+    line += static_cast<char>(c);
+  }
   std::string::size_type equals = line.find('=');
   if (equals != std::string::npos) {
     name = line.substr(0, equals);

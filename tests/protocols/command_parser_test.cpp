@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "commands/game_commands.h"
+#include "commands/job_commands.h"
 #include "commands/more_commands.h"
 #include "commands/protocol_commands.h"
 #include "commands/tablebase_commands.h"
@@ -151,16 +152,6 @@ TEST_F(ParserTest, RefusesWithTheReasonAndTheLineAsTyped) {
   EXPECT_EQ(output.Take(), "") << "a refusal writes nothing itself";
 }
 
-// The bitbase job words have no command yet and are refused as any unknown
-// word is: alone they are taken as a move, with arguments refused.
-TEST_F(ParserTest, WordsWithoutACommandYetAreTreatedAsUnknownWords) {
-  for (const std::string word : {"generate", "verify"}) {
-    auto command = Parse(word);
-    EXPECT_EQ(As<Command_UsermoveOldStyle>(command).move_text, word);
-    EXPECT_EQ(RefusalOf(word + " all"), "Error (unrecognized command): " + word + " all");
-  }
-}
-
 TEST_F(ParserTest, BuildsEachWordsClassWithTheTextAsTyped) {
   const std::pair<std::string, const std::type_info*> cases[] = {
       {"?", &typeid(Command_MoveNow)},
@@ -206,6 +197,9 @@ TEST_F(ParserTest, BuildsEachWordsClassWithTheTextAsTyped) {
       {"read_settings s.txt", &typeid(Command_ReadSearchSettings)},
       {"write_settings s.txt", &typeid(Command_WriteSearchSettings)},
       {"modify_settings a=1;b=2", &typeid(Command_ModifySettingVariables)},
+      {"generate", &typeid(Command_Generate)},
+      {"verify all", &typeid(Command_Verify)},
+      {"tb", &typeid(Command_DisplayTablebasesStatus)},
   };
   for (const auto& [line, type] : cases) {
     auto command = Parse(line);
@@ -254,6 +248,10 @@ TEST_F(ParserTest, PassesTheArgumentsConverted) {
   EXPECT_EQ(As<Command_Id>(Parse("id ##Fred  the  engine")).id_text, "##Fred the engine");
   EXPECT_EQ(As<Command_Rating>(Parse("rating 2400 1800")).engine_rating, 2400);
   EXPECT_EQ(As<Command_Rating>(Parse("rating 2400 1800")).opponent_rating, 1800);
+
+  EXPECT_EQ(As<Command_Generate>(Parse("generate")).job_description, "");
+  EXPECT_EQ(As<Command_Verify>(Parse("verify two_pawns  single_pawn")).job_description,
+            "two_pawns single_pawn");
 
   auto tb = Parse("tb nalimov 32M /tb/a   /tb/b");
   EXPECT_EQ(As<Command_InitTablebases>(tb).tablebase_kind, "nalimov");

@@ -94,6 +94,17 @@ class Engine:
                     raise SessionFailure("timed out waiting for " + what)
                 self.lock.wait(remaining)
 
+    def wait_for_change(self, text, seconds):
+        """True when the output is still exactly text after the given time."""
+        deadline = time.monotonic() + seconds
+        with self.lock:
+            while self.out.decode("latin-1") == text and not self.closed:
+                remaining = deadline - time.monotonic()
+                if remaining <= 0:
+                    return True
+                self.lock.wait(remaining)
+            return False
+
     def consume(self, count):
         with self.lock:
             self.out = self.out[count:]
@@ -130,13 +141,31 @@ def expect_regex(engine, regex):
     engine.consume(len(line) + 1)
 
 
-# The next complete line; False when none will come (output ended, or a
-# piece without line feed such as a prompt is waiting).
-def _complete_or_none(out, closed):
-    end = out.find("\n")
-    if end >= 0:
-        return out[:end]
-    return False if closed or out else None
+# A piece of output without a line feed is either a line still being written
+# or a prompt; it counts as a prompt once nothing has come for this long.
+PARTIAL_SETTLE_S = 0.5
+
+
+def next_complete_line(engine):
+    """The next complete line, or None when none will come (output ended, or
+    a piece without line feed, such as a prompt, stays unfinished)."""
+    while True:
+        def check(out, closed):
+            end = out.find("\n")
+            if end >= 0:
+                return ("line", out[:end])
+            if closed:
+                return ("none", None)
+            if out:
+                return ("partial", out)
+            return None
+
+        kind, text = engine.wait_for(check, "output")
+        if kind != "partial":
+            return text
+        settled = engine.wait_for_change(text, PARTIAL_SETTLE_S)
+        if settled:
+            return None
 
 
 def run(binary, session_path):
@@ -167,8 +196,8 @@ def run(binary, session_path):
             elif op == "*":
                 regex = re.compile(rest)
                 while True:
-                    line = engine.wait_for(_complete_or_none, "output")
-                    if line is False or line is None or not regex.fullmatch(line):
+                    line = next_complete_line(engine)
+                    if line is None or not regex.fullmatch(line):
                         break
                     engine.consume(len(line) + 1)
             elif op == "eof":
