@@ -21,12 +21,12 @@ namespace OrvexGenerator {
 
 namespace {
 
-constexpr int TWO_PAWNS_BLOCK = 49152;
-constexpr int TWO_PAWNS_ROW = 1024;
-constexpr int TWO_PAWNS_KING_ROW = 16;
-constexpr int RAMMED_PAWN_BLOCK = 98304;
-constexpr int RAMMED_PAWN_ROW = 2048;
-constexpr int RAMMED_PAWN_KING_ROW = 32;
+using OrvexBitbases::RAMMED_PAWN_BLOCK;
+using OrvexBitbases::RAMMED_PAWN_KING_ROW;
+using OrvexBitbases::RAMMED_PAWN_ROW;
+using OrvexBitbases::TWO_PAWNS_BLOCK;
+using OrvexBitbases::TWO_PAWNS_KING_ROW;
+using OrvexBitbases::TWO_PAWNS_ROW;
 
 constexpr int FIRST_PAWN_SQUARE = 8;   // a2
 constexpr int LAST_PAWN_SQUARE = 55;   // h7

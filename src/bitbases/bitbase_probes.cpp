@@ -14,14 +14,6 @@ namespace {
 constexpr int VERTICAL_MIRROR = 56;
 constexpr int HORIZONTAL_MIRROR = 7;
 
-constexpr int TWO_PAWNS_BLOCK = 49152;
-constexpr int TWO_PAWNS_ROW = 1024;
-constexpr int TWO_PAWNS_KING_ROW = 16;
-constexpr int RAMMED_PAWN_BLOCK = 98304;
-constexpr int RAMMED_PAWN_ROW = 2048;
-constexpr int RAMMED_PAWN_KING_ROW = 32;
-
-
 static_assert(24 * TWO_PAWNS_BLOCK == TWO_PAWNS_BITBASE_SIZE);
 static_assert(20 * RAMMED_PAWN_BLOCK == RAMMED_PAWN_BITBASE_SIZE);
 static_assert(sizeof(single_pawn_bitbases_data) == 65536);

@@ -19,6 +19,15 @@ namespace OrvexBitbases {
 constexpr std::size_t TWO_PAWNS_BITBASE_SIZE = 1179648;
 constexpr std::size_t RAMMED_PAWN_BITBASE_SIZE = 1966080;
 
+// File layout: a block per pawn configuration, a row per placement of the
+// pawn that varies fastest, then a stride per king square of the mover.
+constexpr int TWO_PAWNS_BLOCK = 49152;
+constexpr int TWO_PAWNS_ROW = 1024;
+constexpr int TWO_PAWNS_KING_ROW = 16;
+constexpr int RAMMED_PAWN_BLOCK = 98304;
+constexpr int RAMMED_PAWN_ROW = 2048;
+constexpr int RAMMED_PAWN_KING_ROW = 32;
+
 constexpr const char* TWO_PAWNS_BITBASE_FILE = "kp_kp.obb";
 constexpr const char* RAMMED_PAWN_BITBASE_FILE = "kpp_kp_ram.obb";
 

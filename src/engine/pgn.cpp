@@ -9,6 +9,7 @@
 #include "core/board.h"
 #include "engine/fen.h"
 #include "engine/move_text.h"
+#include "engine/stream_guard.h"
 #include "util/header_constants.h"
 
 namespace {
@@ -19,36 +20,6 @@ const std::string PGN_TAG_SETUP = "SetUp";
 constexpr std::size_t MAX_LINE_LENGTH_IN_MOVE_TEXT = 70;
 constexpr std::size_t RESERVED_READ_MOVES = 300;
 constexpr std::streamsize SKIP_ALL = std::numeric_limits<std::streamsize>::max();
-
-// Saves a stream's exception mask, sets bad and fail, and restores it on
-// every path out of the scope.
-class StreamExceptionGuard {
- public:
-  explicit StreamExceptionGuard(std::ios& stream) : stream_(stream), saved_(stream.exceptions()) {
-    try {
-      stream_.exceptions(std::ios::badbit | std::ios::failbit);
-    } catch (const std::ios::failure&) {
-      // A stream already failed throws at once; the mask is put back first.
-      Restore();
-      throw;
-    }
-  }
-  ~StreamExceptionGuard() { Restore(); }
-  StreamExceptionGuard(const StreamExceptionGuard&) = delete;
-  StreamExceptionGuard& operator=(const StreamExceptionGuard&) = delete;
-
- private:
-  void Restore() {
-    try {
-      stream_.exceptions(saved_);
-    } catch (const std::ios::failure&) {
-      // The mask is set even when it throws; the caller reports the failure.
-    }
-  }
-
-  std::ios& stream_;
-  std::ios::iostate saved_;
-};
 
 void WriteTag(std::ostream& out, const std::string& name, const std::string& value) {
   out << '[' << name << " \"" << value << "\"]\n";

@@ -178,6 +178,8 @@ TEST_F(SettingsCommands, ReadRefusesBadFilesAndChangesNothing) {
   std::ofstream(bad_value) << "root_distance_multiplier=5\n" << text.substr(text.find('\n') + 1);
   const std::string no_equals = dir.File("no_equals.txt");
   std::ofstream(no_equals) << "root_distance_multiplier=5\nthis line has no separator\n";
+  const std::string endless = dir.File("endless.txt");
+  std::ofstream(endless) << std::string(1 << 20, 'x');
   const std::string fifo = dir.File("pipe.txt");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
 
@@ -188,6 +190,7 @@ TEST_F(SettingsCommands, ReadRefusesBadFilesAndChangesNothing) {
   const Case cases[] = {
       {bad_value, "file contained invalid data:"},
       {no_equals, "seperator missing ('=')"},
+      {endless, "line too long"},
       {dir.File("missing.txt"), "could not open file: " + dir.File("missing.txt")},
       {fifo, "could not open file: " + fifo},
       {"/dev/zero", "could not open file: /dev/zero"},
