@@ -21,6 +21,9 @@ BasicProtocol* CreateOfKind(ProtocolKind kind, const std::string& command_text) 
 // taking over the old front end's state fails, the holder deletes it.
 void Command_InstallNewProtocol::Execute(Engine& engine) {
   BasicProtocol* holder = CreateProtocol();
+  // An interface reads lines: the console prompt left open before "xboard"
+  // would otherwise swallow the first feature line.
+  if (holder->IsXBoard()) engine.protocol->EndOpenPrompt();
   try {
     engine.ReplaceProtocol(holder);  // empties the holder once installed
   } catch (...) {

@@ -58,6 +58,9 @@ class BasicProtocol : public SearchReporter {
   // The text and a newline through the output object, then a flush.
   virtual void WriteLine(const std::string& text);
   virtual void ShowPrompt(const UserBoard& game) = 0;
+  // Ends a prompt still open on the current line, so that the first line a
+  // graphical interface reads after a protocol switch is its own.
+  virtual void EndOpenPrompt() {}
   virtual void OnEmptyLine() {}
 
   // ---- Search output

@@ -94,6 +94,14 @@ void ConsoleProtocol::ShowPrompt(const UserBoard& game) {
   WriteConsoleOnly(" \r");
   output_log << (game.current.board.side_to_move == WHITE ? PGN_TAG_WHITE : PGN_TAG_BLACK) << " "
              << game.FullmoveNumber() << "> ";
+  prompt_open_ = true;
+}
+
+void ConsoleProtocol::EndOpenPrompt() {
+  if (!prompt_open_) return;
+  WriteConsoleOnly("\n");
+  output_log.Flush();
+  prompt_open_ = false;
 }
 
 void ConsoleProtocol::OnEmptyLine() {

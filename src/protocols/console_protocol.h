@@ -25,6 +25,7 @@ class ConsoleProtocol : public BasicProtocol {
   void ReportCommandIgnored(const std::string& reason) override;
   void ReportEditModeAborted() override;
   void ShowPrompt(const UserBoard& game) override;
+  void EndOpenPrompt() override;
   void OnEmptyLine() override;
 
   void SendSearchStatus(const Search* search) override;
@@ -53,6 +54,9 @@ class ConsoleProtocol : public BasicProtocol {
   // One of six greetings, with the standard opponent's name unless it is
   // the default one, and "!".
   virtual std::string Greet();
+
+ private:
+  bool prompt_open_ = false;  // a prompt was written without a line end
 };
 
 }  // namespace OrvexInterfaces

@@ -52,9 +52,11 @@ class Player:
         for raw in self.proc.stdout:
             line = raw.decode("latin-1").rstrip("\n")
             if first:
-                # The console prompt shown before "xboard" was read.
-                line = CONSOLE_PROMPT.sub("", line, count=1)
+                # The console prompt shown before "xboard" was read ends its
+                # own line once the engine switches to the interface.
                 first = False
+                if CONSOLE_PROMPT.sub("", line, count=1) == "":
+                    continue
             self.lines.put(line)
         self.lines.put(None)
 
