@@ -56,8 +56,15 @@ void ReadFenFromFile(std::istream& in, UserBoard& game) {
   game.SetFen(fen);
 }
 
-void OpenForReading(const std::string& file_name, std::ifstream& in, const std::string& text) {
-  if (!OrvexUtils::OpenRegularFileForReading(file_name, in)) Refuse(ERR_OPEN_FILE, text);
+// The start of a read: the force-mode check (made on the first run only,
+// as the command runs again after an aborted search), then the file opened.
+void OpenForReading(const Engine& engine, const Command& command, bool& preconditions_checked,
+                    const std::string& file_name, std::ifstream& in) {
+  if (!preconditions_checked) {
+    RequireForceMode(engine, command);
+    preconditions_checked = true;
+  }
+  if (!OrvexUtils::OpenRegularFileForReading(file_name, in)) Refuse(ERR_OPEN_FILE, command.Text());
 }
 
 void WriteOrRefuse(const std::string& file_name, const std::string& contents, const std::string& write_reason,
@@ -69,12 +76,8 @@ void WriteOrRefuse(const std::string& file_name, const std::string& contents, co
 }  // namespace
 
 void Command_ReadFEN::Execute(Engine& engine) {
-  if (!preconditions_checked) {
-    RequireForceMode(engine, *this);
-    preconditions_checked = true;
-  }
   std::ifstream in;
-  OpenForReading(file_name, in, text);
+  OpenForReading(engine, *this, preconditions_checked, file_name, in);
   UserBoard game;
   try {
     ReadFenFromFile(in, game);
@@ -89,12 +92,8 @@ void Command_ReadFEN::Execute(Engine& engine) {
 }
 
 void Command_ReadPGN::Execute(Engine& engine) {
-  if (!preconditions_checked) {
-    RequireForceMode(engine, *this);
-    preconditions_checked = true;
-  }
   std::ifstream in;
-  OpenForReading(file_name, in, text);
+  OpenForReading(engine, *this, preconditions_checked, file_name, in);
   UserBoard game;
   GameInfo info;
   try {

@@ -2,6 +2,7 @@
 // them one after the other with a progress line each.
 #include "commands/job_commands.h"
 
+#include <memory>
 #include <vector>
 
 #include "bitbases/bitbase_generator.h"
@@ -179,6 +180,29 @@ void DeleteJobs(std::deque<AbstractJob*>& jobs) {
   jobs.clear();
 }
 
+// A command without jobs lists the types it could run instead and is done;
+// true when it did.
+bool ListTypesWithoutJobs(Command& command, const std::deque<AbstractJob*>& jobs, const std::string& kind,
+                          const std::string& types) {
+  if (!jobs.empty()) return false;
+  output_log << "List of available " << kind << " jobs:\n" << types << "\n";
+  command.done = true;
+  output_log.Flush();
+  return true;
+}
+
+// Runs a job taken off the list; what its Run returned. A failed job is
+// logged as "failed" and refuses the command with the job's reason.
+bool RunOrRefuse(AbstractJob& job, const Command& command) {
+  try {
+    return job.Run();
+  } catch (const AbstractJob::JobFailedException& failure) {
+    output_log << "failed\n";
+    output_log.Flush();
+    throw ErrorCommand(ERROR_KIND_ERROR, failure.What(), command.text);
+  }
+}
+
 }  // namespace
 
 // ---- generate
@@ -215,30 +239,17 @@ void Command_Generate::BuildGenerationJobs(const Engine& engine) {
 
 void Command_Generate::Execute(Engine& engine) {
   if (!preconditions_checked) BuildGenerationJobs(engine);
-  if (jobs.empty()) {
-    output_log << "List of available generation jobs:\n" << GENERATABLE_BITBASE_TYPES << "\n";
-    done = true;
-    output_log.Flush();
-    return;
-  }
+  if (ListTypesWithoutJobs(*this, jobs, "generation", GENERATABLE_BITBASE_TYPES)) return;
   while (!jobs.empty()) {
-    AbstractJob* job = jobs.front();
+    const std::unique_ptr<AbstractJob> job(jobs.front());
     jobs.pop_front();
     Timer timer;
     output_log << job->Description() << "...";
     output_log.Flush();
-    try {
-      if (job->Run())
-        output_log << "skipped (file already exists)\n";
-      else
-        output_log << "done (" << double(timer.ElapsedMilliseconds()) / 1000.0 << " sec)\n";
-    } catch (const AbstractJob::JobFailedException& failure) {
-      output_log << "failed\n";
-      output_log.Flush();
-      delete job;
-      throw ErrorCommand(ERROR_KIND_ERROR, failure.What(), text);
-    }
-    delete job;
+    if (RunOrRefuse(*job, *this))
+      output_log << "skipped (file already exists)\n";
+    else
+      output_log << "done (" << double(timer.ElapsedMilliseconds()) / 1000.0 << " sec)\n";
   }
   LogOnly("Generation finished. Reloading bitbases.");
   OrvexBitbases::LoadBitbasesFrom(directory);
@@ -274,25 +285,12 @@ void Command_Verify::BuildVerificationJobs(const Engine& engine) {
 
 void Command_Verify::Execute(Engine& engine) {
   if (!preconditions_checked) BuildVerificationJobs(engine);
-  if (jobs.empty()) {
-    output_log << "List of available verification jobs:\n" << VERIFIABLE_BITBASE_TYPES << "\n";
-    done = true;
-    output_log.Flush();
-    return;
-  }
+  if (ListTypesWithoutJobs(*this, jobs, "verification", VERIFIABLE_BITBASE_TYPES)) return;
   Timer timer;
   while (!jobs.empty()) {
-    AbstractJob* job = jobs.front();
+    const std::unique_ptr<AbstractJob> job(jobs.front());
     jobs.pop_front();
-    try {
-      job->Run();
-    } catch (const AbstractJob::JobFailedException& failure) {
-      output_log << "failed\n";
-      output_log.Flush();
-      delete job;
-      throw ErrorCommand(ERROR_KIND_ERROR, failure.What(), text);
-    }
-    delete job;
+    RunOrRefuse(*job, *this);
   }
   {
     LogOnlySection log_only;

@@ -22,15 +22,6 @@ namespace {
 
 ProtocolFactory protocol_factory = nullptr;
 
-// Flushes the output object on every way out of a front-end operation.
-class FlushOnExit {
- public:
-  FlushOnExit() = default;
-  FlushOnExit(const FlushOnExit&) = delete;
-  FlushOnExit& operator=(const FlushOnExit&) = delete;
-  ~FlushOnExit() { output_log.Flush(); }
-};
-
 // Sets the console switch for a scope, restores it and flushes on exit.
 class ConsoleSwitch {
  public:

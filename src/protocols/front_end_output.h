@@ -1,6 +1,6 @@
-// What the front ends share when they write: every reply ends with a flush,
-// also when an exception passes through it; help screens page only for a
-// person at the console.
+// What the front ends share when they write: every reply ends with a flush
+// (FlushOnExit, from the output object's header); help screens page only for
+// a person at the console.
 #pragma once
 
 #include "util/output_log.h"
@@ -10,14 +10,6 @@ class SimpleHelpScreenFormatter;
 }
 
 namespace OrvexInterfaces {
-
-class FlushOnExit {
- public:
-  FlushOnExit() = default;
-  FlushOnExit(const FlushOnExit&) = delete;
-  FlushOnExit& operator=(const FlushOnExit&) = delete;
-  ~FlushOnExit() { output_log.Flush(); }
-};
 
 // Prints a help screen; it pauses after each screenful only on the console
 // with a terminal on standard input, taking the line that ends a pause from

@@ -75,6 +75,16 @@ class OutputLog : public LogFile {
 
 extern OutputLog output_log;
 
+// Flushes output_log on every way out of a scope, also when an exception
+// passes through it.
+class FlushOnExit {
+ public:
+  FlushOnExit() = default;
+  FlushOnExit(const FlushOnExit&) = delete;
+  FlushOnExit& operator=(const FlushOnExit&) = delete;
+  ~FlushOnExit() { output_log.Flush(); }
+};
+
 // Keeps output_log off the console for a scope; on every way out the
 // console switch comes back and the output is flushed.
 class LogOnlySection {

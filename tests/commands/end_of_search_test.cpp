@@ -9,7 +9,15 @@ constexpr int MATED_IN_2 = -32764;
 // After 1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6: White mates with Qxf7.
 const std::string SCHOLARS_MATE = "r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4";
 
-class EndOfSearch : public DriverTest {};
+class EndOfSearch : public DriverTest {
+ protected:
+  // XBoard with pondering on, after 1. e4.
+  void XBoardPonderingAfterE4() {
+    MakeDriver(false);
+    E().settings.ponder = true;
+    E().game.MakeMove(M("e4"));
+  }
+};
 
 TEST_F(EndOfSearch, NormalSearchPlaysAndAnnouncesTheMove) {
   MakeDriver(true);
@@ -83,9 +91,7 @@ TEST_F(EndOfSearch, ResignationEndsTheGameOnlyOnTheConsole) {
   EXPECT_EQ(E().game.current.result, RESULT_WHITE_WON);
   EXPECT_EQ(E().game.current.reason, REASON_RESIGNATION);
 
-  MakeDriver(false);
-  E().settings.ponder = true;
-  E().game.MakeMove(M("e4"));
+  XBoardPonderingAfterE4();
   const Move e5 = M("e5");
   E().game.MakeMove(e5);
   const Move nf3 = M("Nf3");
@@ -97,9 +103,7 @@ TEST_F(EndOfSearch, ResignationEndsTheGameOnlyOnTheConsole) {
 }
 
 TEST_F(EndOfSearch, PondersOnTheExpectedReply) {
-  MakeDriver(false);
-  E().settings.ponder = true;
-  E().game.MakeMove(M("e4"));
+  XBoardPonderingAfterE4();
   const Move e5 = M("e5");
   E().game.MakeMove(e5);
   const Move nf3 = M("Nf3");
@@ -116,16 +120,12 @@ TEST_F(EndOfSearch, PondersOnTheExpectedReply) {
 // A reply the game does not allow (a stale or broken principal variation)
 // must not end the process: it is pondered as if nothing were predicted.
 TEST_F(EndOfSearch, UnusablePredictionStartsTheShortSearchInstead) {
-  MakeDriver(false);
-  E().settings.ponder = true;
-  E().game.MakeMove(M("e4"));
+  XBoardPonderingAfterE4();
   const Move e5 = M("e5");
   const Move not_legal_after_e5 = M("e6") ^ 0x7;  // a word with another from square
   for (const std::vector<Move>& pv :
        {std::vector<Move>{e5}, std::vector<Move>{e5, not_legal_after_e5}, std::vector<Move>{e5, INVALID}}) {
-    MakeDriver(false);
-    E().settings.ponder = true;
-    E().game.MakeMove(M("e4"));
+    XBoardPonderingAfterE4();
     EXPECT_EQ(FinishSearch(SEARCH_STATE_NORMAL, e5, 0, pv), "request 3") << pv.size();
     EXPECT_EQ(E().predicted_move, PREDICTED_NONE);
     EXPECT_EQ(last_request.max_time_limit, 1000);
@@ -135,9 +135,7 @@ TEST_F(EndOfSearch, UnusablePredictionStartsTheShortSearchInstead) {
 }
 
 TEST_F(EndOfSearch, PuzzleSearchEnds) {
-  MakeDriver(false);
-  E().settings.ponder = true;
-  E().game.MakeMove(M("e4"));
+  XBoardPonderingAfterE4();
   const Move e5 = M("e5");
   // The short search before pondering: ponder on its move.
   E().predicted_move = PREDICTED_NONE;

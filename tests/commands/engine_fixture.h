@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "commands/game_commands.h"
+#include "common/capture_stdout.h"
 #include "core/move_generator.h"
 #include "engine/basic_protocol.h"
 #include "engine/command.h"
@@ -27,6 +28,7 @@ namespace engine_test {
 using OrvexInterfaces::BasicProtocol;
 using OrvexInterfaces::Command;
 using OrvexInterfaces::TokenizedLine;
+using test_common::CaptureStdout;
 
 inline std::vector<std::string>* current_log = nullptr;
 
@@ -192,6 +194,18 @@ class DriverTest : public ::testing::Test {
     }
     return "";
   }
+  // Runs a freshly built command once, kept in `owned` for the test to
+  // look at afterwards; what it threw, by name.
+  std::string Exec(Command* command) {
+    owned.reset(command);
+    return RunOnce(*owned);
+  }
+  // What the command threw and what it wrote to standard output.
+  std::pair<std::string, std::string> ExecShown(Command* command) {
+    CaptureStdout capture;
+    const std::string outcome = Exec(command);
+    return {outcome, capture.Text()};
+  }
   std::string Run(const std::string& line) {
     std::unique_ptr<Command> command(E().protocol->ParseLine(line));
     return RunOnce(*command);
@@ -226,6 +240,7 @@ class DriverTest : public ::testing::Test {
   std::unique_ptr<EngineDriver> driver;
   SearchRequest last_request;
   std::unique_ptr<UserBoard> last_request_game;
+  std::unique_ptr<Command> owned;  // the command Exec ran last
 };
 
 }  // namespace engine_test

@@ -11,6 +11,7 @@
 
 #include "commands/engine_fixture.h"
 #include "commands/more_commands.h"
+#include "common/file_size_limit.h"
 #include "engine/game_info.h"
 #include "util/temp_dir.h"
 
@@ -67,17 +68,12 @@ class FileCommands : public DriverTest {
     MakeDriver(true);
     ASSERT_TRUE(dir.Ok());
   }
-  std::string Exec(Command* command) {
-    owned.reset(command);
-    return RunOnce(*owned);
-  }
   void Force() { E().settings.game_mode = GAME_MODE_FORCE; }
   void Play(const std::vector<std::string>& moves) {
     for (const std::string& text : moves) E().game.MakeMove(M(text));
   }
 
   TempDir dir;
-  std::unique_ptr<Command> owned;
 };
 
 TEST_F(FileCommands, WrittenPgnHoldsTheReferenceSanAndReadsBackAsTheSameGame) {
@@ -247,26 +243,7 @@ TEST_F(FileCommands, PgnShapesMetInPractice) {
   alarm(0);
 }
 
-// A file-size limit makes the writes fail for real; SIGXFSZ is ignored
-// meanwhile so the failure comes back as an error.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    old_handler_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, old_handler_);
-  }
-
- private:
-  rlimit saved_;
-  sighandler_t old_handler_;
-};
+using test_common::FileSizeLimit;
 
 TEST_F(FileCommands, AFailedWriteKeepsTheOldFileAndSaysSo) {
   const std::string fen = dir.File("keep.fen");

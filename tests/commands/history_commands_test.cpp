@@ -14,11 +14,6 @@ class HistoryCommands : public DriverTest {
     DriverTest::SetUp();
     MakeDriver(true);
   }
-  // Runs a freshly built command once; what it threw, by name.
-  std::string Exec(Command* command) {
-    owned.reset(command);
-    return RunOnce(*owned);
-  }
   void Play(const std::vector<std::string>& moves) {
     for (const std::string& text : moves) E().game.MakeMove(M(text));
   }
@@ -28,8 +23,6 @@ class HistoryCommands : public DriverTest {
       if (entry.rfind("TellUser ", 0) == 0) lines.push_back(entry.substr(9));
     return lines;
   }
-
-  std::unique_ptr<Command> owned;
 };
 
 TEST_F(HistoryCommands, UndoPastTheStartTakesBackWhatItCanAndSaysHowManyAreLeft) {

@@ -16,17 +16,6 @@ namespace {
 
 using namespace OrvexInterfaces;
 
-class CaptureStdout {
- public:
-  CaptureStdout() : saved_(std::cout.rdbuf(captured_.rdbuf())) {}
-  ~CaptureStdout() { std::cout.rdbuf(saved_); }
-  std::string Text() const { return captured_.str(); }
-
- private:
-  std::ostringstream captured_;
-  std::streambuf* saved_;
-};
-
 // An entry in the transposition table, to see whether a command clears it.
 void StoreMarker() {
   TRANSPOSITION_ENTRY entry{};
@@ -53,18 +42,7 @@ class InfoCommands : public DriverTest {
     evaluation_hash_table.Resize(0);
     DriverTest::TearDown();
   }
-  std::string Exec(Command* command) {
-    owned.reset(command);
-    return RunOnce(*owned);
-  }
-  std::pair<std::string, std::string> ExecShown(Command* command) {
-    CaptureStdout capture;
-    const std::string outcome = Exec(command);
-    return {outcome, capture.Text()};
-  }
   int SearchPersonality() { return E().search->Tree().evaluator->settings->personality; }
-
-  std::unique_ptr<Command> owned;
 };
 
 TEST_F(InfoCommands, ContemptIsClampedSymmetricallyAndReachesSearchAndAdvisor) {

@@ -17,17 +17,6 @@ namespace {
 using namespace OrvexInterfaces;
 namespace fs = std::filesystem;
 
-class CaptureStdout {
- public:
-  CaptureStdout() : saved_(std::cout.rdbuf(captured_.rdbuf())) {}
-  ~CaptureStdout() { std::cout.rdbuf(saved_); }
-  std::string Text() const { return captured_.str(); }
-
- private:
-  std::ostringstream captured_;
-  std::streambuf* saved_;
-};
-
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
@@ -66,10 +55,10 @@ class JobCommands : public DriverTest {
 
   // Runs the command once; what it threw and what reached standard output.
   std::pair<std::string, std::string> Exec(Command* command) {
-    std::unique_ptr<Command> owned(command);
+    const std::unique_ptr<Command> held(command);
     CaptureStdout capture;
-    const std::string outcome = RunOnce(*owned);
-    done = owned->done;
+    const std::string outcome = RunOnce(*held);
+    done = held->done;
     return {outcome, capture.Text()};
   }
   std::pair<std::string, std::string> Generate(const std::string& words) {

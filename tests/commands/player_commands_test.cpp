@@ -19,13 +19,8 @@ class PlayerCommands : public DriverTest {
     standard_opponent = saved;
     DriverTest::TearDown();
   }
-  std::string Exec(Command* command) {
-    owned.reset(command);
-    return RunOnce(*owned);
-  }
 
   StandardOpponent saved;
-  std::unique_ptr<Command> owned;
 };
 
 TEST_F(PlayerCommands, NameRenamesTheOpponentAndTheStandardOpponentAgainAndAgain) {

@@ -22,17 +22,6 @@ using namespace OrvexInterfaces;
 
 constexpr int SETTINGS_COUNT = 173;
 
-class CaptureStdout {
- public:
-  CaptureStdout() : saved_(std::cout.rdbuf(captured_.rdbuf())) {}
-  ~CaptureStdout() { std::cout.rdbuf(saved_); }
-  std::string Text() const { return captured_.str(); }
-
- private:
-  std::ostringstream captured_;
-  std::streambuf* saved_;
-};
-
 int LineCount(const std::string& text) {
   int lines = 0;
   for (const char c : text) lines += c == '\n';
@@ -53,23 +42,12 @@ class SettingsCommands : public DriverTest {
     search_parameters = saved;
     DriverTest::TearDown();
   }
-  std::string Exec(Command* command) {
-    owned.reset(command);
-    return RunOnce(*owned);
-  }
-  // What the command threw and what it wrote.
-  std::pair<std::string, std::string> ExecShown(Command* command) {
-    CaptureStdout capture;
-    const std::string outcome = Exec(command);
-    return {outcome, capture.Text()};
-  }
   static std::string AllSettingsText() { return OptimizeInterface::Settings().ToText(); }
   bool Unchanged() const { return AllSettingsText() == saved_text; }
 
   SearchParameters saved;
   std::string saved_text;
   TempDir dir;
-  std::unique_ptr<Command> owned;
 };
 
 TEST_F(SettingsCommands, DisplayShowsAllOrTheNamedSettingsAndNothingOnAnUnknownName) {

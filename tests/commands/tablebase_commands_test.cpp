@@ -16,6 +16,7 @@
 
 #include "bitbases/bitbases.h"
 #include "commands/engine_fixture.h"
+#include "tablebases/kpk_solution.h"
 #include "tablebases/kpk_solver.h"
 #include "tablebases/material_classes.h"
 #include "tablebases/table_writer.h"
@@ -29,70 +30,9 @@ namespace {
 
 using namespace OrvexInterfaces;
 using tb_test::KingManKingSolver;
+using tb_test::KpkSolution;
+using tb_test::Solution;
 using tb_test::Sq;
-
-class CaptureStdout {
- public:
-  CaptureStdout() : saved_(std::cout.rdbuf(captured_.rdbuf())) {}
-  ~CaptureStdout() { std::cout.rdbuf(saved_); }
-  std::string Text() const { return captured_.str(); }
-
- private:
-  std::ostringstream captured_;
-  std::streambuf* saved_;
-};
-
-// King and pawn against king solved exactly, and the two tables that hold it.
-struct KpkSolution {
-  KingManKingSolver queen{KingManKingSolver::QUEEN};
-  KingManKingSolver rook{KingManKingSolver::ROOK};
-  KingManKingSolver pawn{KingManKingSolver::PAWN, &queen, &rook};
-  std::vector<int8_t> table[2];
-
-  KpkSolution() {
-    using namespace NalimovTablebases;
-    BuildIndexTables();
-    const int kpk = tb_test::ClassNumber("kpk");
-    for (int side = 0; side < 2; ++side) table[side].assign(TABLEBASE_DESCRIPTORS[kpk].entry_count[side], 0);
-    ForEachLegal([&](int wk, int p, int bk, int side) {
-      int32_t white[PIECE_LIST_SIZE] = {}, black[PIECE_LIST_SIZE] = {};
-      white[0] = p;
-      white[KING_SLOT] = wk;
-      black[KING_SLOT] = bk;
-      const uint64_t index = TABLEBASE_DESCRIPTORS[kpk].index_function[side](white, black, NO_EN_PASSANT, 0);
-      table[side][index] = StoredByte(wk, p, bk, side);
-    });
-  }
-
-  // 127 - n for a win in n moves, n - 127 for a loss in n moves, 0 a draw.
-  int8_t StoredByte(int wk, int p, int bk, int side) const {
-    if (side == WHITE) {
-      const int n = pawn.WhiteWinsIn(wk, p, bk);
-      return n == 0 ? int8_t(0) : int8_t(127 - n);
-    }
-    const int n = pawn.BlackLosesIn(wk, p, bk);
-    return n < 0 ? int8_t(0) : int8_t(n - 127);
-  }
-
-  // The score probe must show, from the side to move's view.
-  int ExpectedScore(int wk, int p, int bk, int side) const {
-    if (side == WHITE) {
-      const int n = pawn.WhiteWinsIn(wk, p, bk);
-      return n == 0 ? 0 : 32767 - 2 * n;
-    }
-    const int n = pawn.BlackLosesIn(wk, p, bk);
-    return n < 0 ? 0 : std::max(2 * n - 32769, -OrvexTablebases::TABLEBASE_SCORE_LIMIT);
-  }
-
-  template <typename Visit>
-  void ForEachLegal(Visit visit) const {
-    for (int side = 0; side < 2; ++side)
-      for (int p = 8; p < 56; ++p)
-        for (int wk = 0; wk < 64; ++wk)
-          for (int bk = 0; bk < 64; ++bk)
-            if (pawn.Legal(wk, p, bk, side)) visit(wk, p, bk, side);
-  }
-};
 
 // Whether an opening has succeeded in this process (they stay open): the
 // start position then answers "not found" instead of "disabled".
@@ -103,11 +43,6 @@ bool TablebasesOpened() {
   if (!tb_test::SetBoard(board, squares, WHITE)) return true;
   int score = 0;
   return OrvexTablebases::ProbeTablebases(board, score) != 0;
-}
-
-const KpkSolution& Solution() {
-  static const KpkSolution solution;
-  return solution;
 }
 
 // The FEN of a board given square by square (no castling, no en passant).

@@ -82,12 +82,7 @@ TEST(SearchMates, MateLineInThePrincipalVariationEndsInMate) {
 // positions without moves and for repetitions.
 class ChildSearch : public ::testing::Test {
  protected:
-  void SetUpGame(const std::string& fen) {
-    ResetToFreshSearchState();
-    SearchRequest request;
-    request.max_depth = 1;
-    search.Start(request, GameFromFen(fen), driver);
-  }
+  void SetUpGame(const std::string& fen) { SetUpGame(GameFromFen(fen)); }
   void SetUpGame(const UserBoard& game) {
     ResetToFreshSearchState();
     SearchRequest request;
@@ -192,15 +187,13 @@ TEST(SearchHashCollisions, IllegalStoredMovesNeverReachTheBoard) {
   }
 }
 
+// A search started to depth 1, its tree driven by hand.
+class SearchLimits : public ChildSearch {};
+
 // The per-ply tables end at the last ply: a node there answers at once, and
 // a node just before it searches without writing past any table.
-TEST(SearchLimits, NodesAtTheLastPliesStayInsideTheTables) {
-  Search search;
-  SilentDriver driver;
-  ResetToFreshSearchState();
-  SearchRequest request;
-  request.max_depth = 1;
-  search.Start(request, GameFromFen("r3k2r/pppq1ppp/2n2n2/3pp3/3PP3/2N2N2/PPPQ1PPP/R3K2R w KQkq - 0 1"), driver);
+TEST_F(SearchLimits, NodesAtTheLastPliesStayInsideTheTables) {
+  SetUpGame("r3k2r/pppq1ppp/2n2n2/3pp3/3PP3/2N2N2/PPPQ1PPP/R3K2R w KQkq - 0 1");
   SearchTree& tree = search.Tree();
   // Passing moves carry the board up the line without repeating a position.
   while (tree.board.ply < SEARCH_PLY_LIMIT) {
@@ -221,13 +214,8 @@ TEST(SearchLimits, NodesAtTheLastPliesStayInsideTheTables) {
   EXPECT_TRUE(tree.board.IsConsistent());
 }
 
-TEST(SearchLimits, ANodeWithoutRoomOnTheMoveStackAnswersWithoutGenerating) {
-  Search search;
-  SilentDriver driver;
-  ResetToFreshSearchState();
-  SearchRequest request;
-  request.max_depth = 1;
-  search.Start(request, GameFromFen("r3k2r/pppq1ppp/2n2n2/3pp3/3PP3/2N2N2/PPPQ1PPP/R3K2R w KQkq - 0 1"), driver);
+TEST_F(SearchLimits, ANodeWithoutRoomOnTheMoveStackAnswersWithoutGenerating) {
+  SetUpGame("r3k2r/pppq1ppp/2n2n2/3pp3/3PP3/2N2N2/PPPQ1PPP/R3K2R w KQkq - 0 1");
   SearchTree& tree = search.Tree();
   tree.board.MakeNullMove();
   tree.ply_moves[0] = 0;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kpk_solution.h"
 #include "kpk_solver.h"
 #include "table_writer.h"
 #include "tablebase_test_util.h"
@@ -18,61 +19,8 @@ using namespace NalimovTablebases;
 
 namespace {
 
-struct KpkSolution {
-  tb_test::KingManKingSolver queen{tb_test::KingManKingSolver::QUEEN};
-  tb_test::KingManKingSolver rook{tb_test::KingManKingSolver::ROOK};
-  tb_test::KingManKingSolver pawn{tb_test::KingManKingSolver::PAWN, &queen, &rook};
-  std::vector<int8_t> table[2];
-
-  KpkSolution() {
-    BuildIndexTables();
-    const int kpk = tb_test::ClassNumber("kpk");
-    for (int side = 0; side < 2; ++side) table[side].assign(TABLEBASE_DESCRIPTORS[kpk].entry_count[side], 0);
-    ForEachLegal([&](int wk, int p, int bk, int side) {
-      int32_t white[16] = {}, black[16] = {};
-      white[0] = p;
-      white[KING_SLOT] = wk;
-      black[KING_SLOT] = bk;
-      const uint64_t index = TABLEBASE_DESCRIPTORS[kpk].index_function[side](white, black, NO_EN_PASSANT, 0);
-      table[side][index] = StoredByte(wk, p, bk, side);
-    });
-  }
-
-  // Moves to mate as the tables store them: 127 - n for a win in n moves,
-  // n - 127 for a loss in n moves, 0 for a draw.
-  int8_t StoredByte(int wk, int p, int bk, int side) const {
-    if (side == 0) {
-      const int n = pawn.WhiteWinsIn(wk, p, bk);
-      return n == 0 ? int8_t(0) : int8_t(127 - n);
-    }
-    const int n = pawn.BlackLosesIn(wk, p, bk);
-    return n < 0 ? int8_t(0) : int8_t(n - 127);
-  }
-
-  // The score the front end must give, from the side to move's view.
-  int ExpectedScore(int wk, int p, int bk, int side) const {
-    if (side == 0) {
-      const int n = pawn.WhiteWinsIn(wk, p, bk);
-      return n == 0 ? 0 : 32767 - 2 * n;
-    }
-    const int n = pawn.BlackLosesIn(wk, p, bk);
-    return n < 0 ? 0 : std::max(2 * n - 32769, -OrvexTablebases::TABLEBASE_SCORE_LIMIT);
-  }
-
-  template <typename Visit>
-  void ForEachLegal(Visit visit) const {
-    for (int side = 0; side < 2; ++side)
-      for (int p = 8; p < 56; ++p)
-        for (int wk = 0; wk < 64; ++wk)
-          for (int bk = 0; bk < 64; ++bk)
-            if (pawn.Legal(wk, p, bk, side)) visit(wk, p, bk, side);
-  }
-};
-
-const KpkSolution& Solution() {
-  static const KpkSolution solution;
-  return solution;
-}
+using tb_test::KpkSolution;
+using tb_test::Solution;
 
 // A scratch directory with both kpk tables in one format.
 std::unique_ptr<tb_test::ScratchDir> WriteTables(bool compressed) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/file_size_limit.h"
 #include "util/temp_dir.h"
 
 namespace {
@@ -36,27 +37,7 @@ mode_t ModeOf(const std::string& path) {
   return info.st_mode & 07777;
 }
 
-// A file-size limit makes every write past it fail with EFBIG, a real write
-// failure that even a privileged test cannot bypass. SIGXFSZ would end the
-// process, so it is ignored while the limit holds.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    old_handler_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, old_handler_);
-  }
-
- private:
-  rlimit saved_;
-  sighandler_t old_handler_;
-};
+using test_common::FileSizeLimit;
 
 // Fails the test (by ending it) instead of hanging when a call blocks.
 class Watchdog {

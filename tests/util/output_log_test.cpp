@@ -6,23 +6,14 @@
 #include <iostream>
 #include <sstream>
 
+#include "common/capture_stdout.h"
 #include "util/checked_assert.h"
 #include "util/child_process.h"
 #include "util/temp_dir.h"
 
 namespace {
 
-// Redirects std::cout into a string for the lifetime of the object.
-class CaptureStdout {
- public:
-  CaptureStdout() : saved_(std::cout.rdbuf(captured_.rdbuf())) {}
-  ~CaptureStdout() { std::cout.rdbuf(saved_); }
-  std::string Text() const { return captured_.str(); }
-
- private:
-  std::ostringstream captured_;
-  std::streambuf* saved_;
-};
+using test_common::CaptureStdout;
 
 // Leaves the global output object as the tests found it.
 class OutputLogTest : public testing::Test {
