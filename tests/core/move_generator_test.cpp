@@ -19,23 +19,7 @@
 #include "core/position_keys.h"
 #include "util/header_constants.h"
 
-// Counts every allocation of the test program, so a walk can show that the
-// generator and make/unmake allocate nothing.
-namespace {
-std::atomic<long> allocation_count{0};
-}
-
-// Replacement allocation functions pair malloc with free by design.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  ++allocation_count;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "common/allocation_counter.h"
 
 namespace {
 
