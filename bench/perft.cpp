@@ -1,6 +1,8 @@
 // Perft: leaf count of the legal move tree, a developer instrument for the
 // move generator and make/unmake. The counts come from the core's perft, the
 // one the tests check, and the timed workload checks them too.
+#include "core/perft.h"
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -9,7 +11,6 @@
 
 #include "bench.h"
 #include "core/board.h"
-#include "core/perft.h"
 #include "engine/move_text.h"
 
 namespace {
@@ -94,7 +95,8 @@ void PerftWorkload() {
   };
   static const Case cases[] = {
       {"perft_startpos_nps", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 5, 4865609},
-      {"perft_kiwipete_nps", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 4, 4085603},
+      {"perft_kiwipete_nps", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 4,
+       4085603},
       {"perft_endgame_nps", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 5, 674624},
   };
   for (const Case& c : cases) {

@@ -1,6 +1,8 @@
 // `search FEN DEPTH`: one fixed-depth search from a fresh state, with its
 // best move, score, line and speed; and the fixed search workload whose node
 // count is the engine's behaviour signature.
+#include "search/search.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -8,7 +10,6 @@
 #include "bench.h"
 #include "core/board.h"
 #include "engine/move_text.h"
-#include "search/search.h"
 #include "search/search_bench.h"
 #include "search/search_tree.h"
 #include "search/time_manager.h"
@@ -40,7 +41,8 @@ int SearchCommand(const OrvexBench::Args& args) {
   std::printf("depth %d\n", int(search.iteration_depth));
   std::printf("nodes %llu\n", static_cast<unsigned long long>(search.node_count));
   std::printf("time_ms %lld\n", static_cast<long long>(ms));
-  std::printf("nps %llu\n", static_cast<unsigned long long>(search.node_count * 1000 / uint64_t(ms > 0 ? ms : 1)));
+  std::printf("nps %llu\n",
+              static_cast<unsigned long long>(search.node_count * 1000 / uint64_t(ms > 0 ? ms : 1)));
   std::string line = "pv";
   for (const MoveWithText& m : search.principal_variation) {
     if (board.ply + 1 >= MAX_BOARD_PLY) board.RebaseHistory();

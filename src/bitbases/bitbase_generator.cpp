@@ -28,8 +28,8 @@ using OrvexBitbases::TWO_PAWNS_BLOCK;
 using OrvexBitbases::TWO_PAWNS_KING_ROW;
 using OrvexBitbases::TWO_PAWNS_ROW;
 
-constexpr int FIRST_PAWN_SQUARE = 8;   // a2
-constexpr int LAST_PAWN_SQUARE = 55;   // h7
+constexpr int FIRST_PAWN_SQUARE = 8;  // a2
+constexpr int LAST_PAWN_SQUARE = 55;  // h7
 constexpr int E1 = 4, D2 = 11, E2 = 12, E7 = 52, E8 = 60;
 
 constexpr int ENTRY_WIN = 3;
@@ -138,7 +138,8 @@ void FillTwoPawnsBitbase(Board& board, BitbaseFileUnderConstruction& file) {
       for (int black_pawn = FIRST_PAWN_SQUARE; black_pawn <= LAST_PAWN_SQUARE; ++black_pawn)
         for (int white_king = 0; white_king < 64; ++white_king)
           for (int black_king = 0; black_king < 64; ++black_king) {
-            if (!SetUpPawnEnding(board, WHITE, white_king, black_king, &white_pawn, 1, &black_pawn, 1)) continue;
+            if (!SetUpPawnEnding(board, WHITE, white_king, black_king, &white_pawn, 1, &black_pawn, 1))
+              continue;
             const int entry = EntryOfScore(TablebaseScore(board));
             const int offset = block * TWO_PAWNS_BLOCK + (black_pawn - 8) * TWO_PAWNS_ROW +
                                white_king * TWO_PAWNS_KING_ROW + (black_king & 15);
@@ -168,7 +169,8 @@ void FillRammedPawnBitbase(Board& board, BitbaseFileUnderConstruction& file) {
           const int block = (row - 1) * 4 + file_of_pawn;
           for (int white_king = 0; white_king < 64; ++white_king)
             for (int black_king = 0; black_king < 64; ++black_king) {
-              if (!SetUpPawnEnding(board, side, white_king, black_king, white_pawns, 2, &black_pawn, 1)) continue;
+              if (!SetUpPawnEnding(board, side, white_king, black_king, white_pawns, 2, &black_pawn, 1))
+                continue;
               int score = 0;
               if (OrvexTablebases::ProbeTablebases(board, score) != 1) {
                 LogCorruptedPosition(board);

@@ -14,8 +14,8 @@ namespace OrvexGenerator {
 
 namespace {
 
-constexpr int FIRST_PAWN_SQUARE = 8;  // a2
-constexpr int LAST_PAWN_SQUARE = 55;  // h7
+constexpr int FIRST_PAWN_SQUARE = 8;    // a2
+constexpr int LAST_PAWN_SQUARE = 55;    // h7
 constexpr int LAST_RAMMED_SQUARE = 47;  // h6: the enemy pawn stands in front of it
 
 int Sign(int value) { return (value > 0) - (value < 0); }
@@ -61,9 +61,9 @@ class Verification {
     }
     bool agrees = Sign(bitbase_score) == Sign(tablebase_score);
     if (check_raw_entry)
-      agrees = agrees && OrvexBitbases::LookupTwoPawnsBitbase(side, white_king, black_king, white_pawns[0],
-                                                              black_pawns[0]) ==
-                             ExpectedTwoPawnsEntry(tablebase_score);
+      agrees = agrees &&
+               OrvexBitbases::LookupTwoPawnsBitbase(side, white_king, black_king, white_pawns[0],
+                                                    black_pawns[0]) == ExpectedTwoPawnsEntry(tablebase_score);
     if (agrees) {
       handler.OnPositionVerified(*board);
       return true;

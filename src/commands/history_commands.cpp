@@ -48,7 +48,8 @@ void Command_Undo::Execute(Engine& engine) {
   } else {
     while (count > 0) {
       if (engine.game.moves.empty()) {
-        engine.protocol->TellUser(MSG_COULD_NOT_UNDO + " " + std::to_string(count) + " " + MSG_UNDO_START_REACHED);
+        engine.protocol->TellUser(MSG_COULD_NOT_UNDO + " " + std::to_string(count) + " " +
+                                  MSG_UNDO_START_REACHED);
         break;
       }
       engine.game.UndoMove();

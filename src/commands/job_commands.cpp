@@ -220,7 +220,8 @@ void Command_Generate::BuildGenerationJobs(const Engine& engine) {
   std::string description = job_description;
   if (PrepareJobDescription(engine, *this, description, GENERATABLE_BITBASE_TYPES)) {
     for (const std::string& word : SplitJobDescription(description, ERR_PARSE_GENERATION, *this)) {
-      if (word == BITBASE_TYPE_SINGLE_PAWN) throw ErrorCommand(ERROR_KIND_ERROR, ERR_SINGLE_PAWN_GENERATION, text);
+      if (word == BITBASE_TYPE_SINGLE_PAWN)
+        throw ErrorCommand(ERROR_KIND_ERROR, ERR_SINGLE_PAWN_GENERATION, text);
       if (word == BITBASE_TYPE_TWO_PAWNS) {
         jobs.push_back(new GenerateTwoPawnsBitbasesJob(
             OrvexBitbases::JoinPath(directory, OrvexBitbases::TWO_PAWNS_BITBASE_FILE)));

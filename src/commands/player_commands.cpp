@@ -19,8 +19,10 @@ std::pair<PlayerInfo*, PlayerInfo*> FindEngineAndStandardOpponent(Engine& engine
   const std::string opponent_name = PlayerInfo::MakeStandardOpponent().name;
   PlayerInfo& white = engine.white;
   PlayerInfo& black = engine.black;
-  if (white.played_by_engine && !black.played_by_engine && black.name == opponent_name) return {&white, &black};
-  if (black.played_by_engine && !white.played_by_engine && white.name == opponent_name) return {&black, &white};
+  if (white.played_by_engine && !black.played_by_engine && black.name == opponent_name)
+    return {&white, &black};
+  if (black.played_by_engine && !white.played_by_engine && white.name == opponent_name)
+    return {&black, &white};
   throw no_match_engine_vs_standard_opponent();
 }
 

@@ -44,8 +44,7 @@ GameClock::GameClock() : side_to_move(0) { timer.running = false; }
 
 GameClock::GameClock(const PlayerClock& both, int side) : GameClock(both, both, side) {}
 
-GameClock::GameClock(const PlayerClock& white, const PlayerClock& black, int side)
-    : clocks{white, black} {
+GameClock::GameClock(const PlayerClock& white, const PlayerClock& black, int side) : clocks{white, black} {
   Reset(side);
 }
 

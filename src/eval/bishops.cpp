@@ -59,7 +59,8 @@ constexpr ScorePair BAD_BISHOP_BY_MOBILITY[3] = {MakeScorePair(30, 37), MakeScor
 // The fianchetto: a bishop on its long diagonal judged by the pawns on it.
 // Returns whether the bishop counts as well placed; may extend `attacks` by
 // the view through an own piece further along the diagonal.
-bool ScoreFianchetto(Evaluator& ev, int side, const Board& board, int s, Bitboard& attacks, ScoreAccumulator& sum) {
+bool ScoreFianchetto(Evaluator& ev, int side, const Board& board, int s, Bitboard& attacks,
+                     ScoreAccumulator& sum) {
   const int enemy = OtherSide(side);
   const PieceSet& own = board.pieces[side];
   const PieceSet& them = board.pieces[enemy];
@@ -170,8 +171,7 @@ ScorePair Evaluator::EvaluateBishops(int side_index, const Board& board) {
     side[c].attacks |= attacks;
 
     bool well_placed = false;
-    if (SquareBit(s) & FIANCHETTO_SQUARES[c])
-      well_placed = ScoreFianchetto(*this, c, board, s, attacks, sum);
+    if (SquareBit(s) & FIANCHETTO_SQUARES[c]) well_placed = ScoreFianchetto(*this, c, board, s, attacks, sum);
 
     // Mobility, weighted toward the centre and the enemy camp.
     const Bitboard reach = (attacks | SquareBit(s)) & INNER_SQUARES & ~all_pawns;

@@ -1,6 +1,6 @@
 // The static evaluation: the Evaluator object and every term it runs (its
-// per-call state records are in eval/evaluator_state.h). One Evaluator lives in each search tree and each evaluation
-// command; all of them share the pawn and evaluation hash tables.
+// per-call state records are in eval/evaluator_state.h). One Evaluator lives in each search tree and each
+// evaluation command; all of them share the pawn and evaluation hash tables.
 //
 // Terms score White minus Black (or one side's own view that the caller adds
 // for White and subtracts for Black); the drivers answer from the side to

@@ -26,7 +26,7 @@ constexpr Bitboard B1H7_DIAGONAL = 0x0080402010080402ull;
 constexpr Bitboard BACK_RANK_SQUARES[8] = {
     0xFCull,  // a1: c1-h1
     0xF8ull,  // b1: d1-h1
-    0,      0, 0, 0,
+    0,       0, 0, 0,
     0x1Full,  // g1: a1-e1
     0x3Full,  // h1: a1-f1
 };

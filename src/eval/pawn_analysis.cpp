@@ -83,7 +83,8 @@ void Evaluator::AnalysePawns(const Board& board) {
   for (int c = 0; c < 2; ++c) pawns[c].pawn_attack_span = PawnAttackSet(c, own_pawns[c] | pawns[c].free_path);
   // Centre squares free of pawns that the side's pawns can never attack;
   // pawns alone decide them, so the pawn hash keeps them.
-  for (int c = 0; c < 2; ++c) pawns[c].centre_holes = CENTRE_SQUARES & ~all_pawns & ~pawns[c].pawn_attack_span;
+  for (int c = 0; c < 2; ++c)
+    pawns[c].centre_holes = CENTRE_SQUARES & ~all_pawns & ~pawns[c].pawn_attack_span;
 
   for (int file = 0; file < 8; ++file)
     for (int c = 0; c < 2; ++c)

@@ -115,7 +115,8 @@ constexpr int KnightPawnCountBonus(int pawn_count) {
 template <typename T>
 constexpr std::array<T, 64> FromPrintedRows(const std::array<T, 64>& printed) {
   std::array<T, 64> table{};
-  for (int square = 0; square < 64; ++square) table[square] = printed[(7 - RankOf(square)) * 8 + FileOf(square)];
+  for (int square = 0; square < 64; ++square)
+    table[square] = printed[(7 - RankOf(square)) * 8 + FileOf(square)];
   return table;
 }
 

@@ -243,7 +243,8 @@ bool HistoryStageActive(int bound, int position_type, const Board& board) {
   if (sp.max_history_moves_before_remaining_tacticals == 0) return false;
   if (PlaysForMate(bound) && sp.search_all_tacticals_first_if_playing_for_mate) return false;
   if (sp.max_material_margin_to_search_history_moves_before_tacticals == 32767000) return false;
-  return MaterialGap(bound, position_type, board) <= sp.max_material_margin_to_search_history_moves_before_tacticals;
+  return MaterialGap(bound, position_type, board) <=
+         sp.max_material_margin_to_search_history_moves_before_tacticals;
 }
 
 bool QuietKeysGiven() {
@@ -384,7 +385,8 @@ int PickNextMove(MovePicker& picker, Move* begin, Move*& end, Move*& block_begin
         if ((*p & ~MOVE_BITS_MASK) >= promising_key) std::swap(*p, *front_end++);
       SortMovesDescending(begin, front_end);
 
-      if (sp.enable_killer_heuristic_for_move_ordering) PlaceKillers(picker, begin, front_end, end, killer1, killer2);
+      if (sp.enable_killer_heuristic_for_move_ordering)
+        PlaceKillers(picker, begin, front_end, end, killer1, killer2);
       picker.tacticals_begin = front_end;
       block_end = begin;
       if (picker.single_block == 0 && front_end != begin) {
@@ -434,7 +436,8 @@ int PickNextMove(MovePicker& picker, Move* begin, Move*& end, Move*& block_begin
     }
     case 3: {
       picker.stage = 3;
-      if (picker.history_end == nullptr) picker.history_end = OrderByHistory(picker.quiet_begin, end, history, tree);
+      if (picker.history_end == nullptr)
+        picker.history_end = OrderByHistory(picker.quiet_begin, end, history, tree);
       if (!picker.history_sorted) SortMovesDescending(picker.quiet_begin, picker.history_end);
       picker.history_sorted = true;
       if (picker.single_block == 0 && picker.history_end != picker.quiet_begin) {
@@ -482,7 +485,8 @@ void ScoreTacticalMoves(Move* begin, Move*& end, Move hash_move, Move killer1, M
     if (p == end) break;
     const Move m = PlainMove(*p);
     int gain = 0;
-    if (MoveCaptured(m)) gain += ORDERING_PIECE_VALUE[MoveCaptured(m)] - ORDERING_PIECE_VALUE[MovePiece(m)] / 8;
+    if (MoveCaptured(m))
+      gain += ORDERING_PIECE_VALUE[MoveCaptured(m)] - ORDERING_PIECE_VALUE[MovePiece(m)] / 8;
     if (MovePromotion(m)) gain += ORDERING_PIECE_VALUE[MovePromotion(m)] - 100;
     int key = checks[MoveCheckKind(m)] + sp.tactical_moves_minimum_sorting_value + MaterialSortingPart(gain) +
               DeterministicRand_16bit() % 10;

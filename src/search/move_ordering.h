@@ -18,7 +18,7 @@ class SearchTree;
 
 // Margins by position type: how far below its bound a node's material may be
 // before a move must win material to matter.
-inline constexpr int16_t POSITIONAL_MARGIN[18] = {285, 275, 300, 300, 300, 400, 400, 400, 400,
+inline constexpr int16_t POSITIONAL_MARGIN[18] = {285, 275, 300, 300, 300, 400,  400,  400,  400,
                                                   400, 500, 600, 600, 600, 1000, 3000, 5000, 700};
 
 // Piece values of the ordering (the king counts nothing).
@@ -36,9 +36,9 @@ struct MovePicker {
 };
 
 // Codes of PickNextMove.
-constexpr int PICK_IN_ORDER_MORE = 1;   // search the block as given; more follow
-constexpr int PICK_BEST_LAST = 2;       // last block; take the highest word each time
-constexpr int PICK_IN_ORDER_LAST = 3;   // last block, in the order given
+constexpr int PICK_IN_ORDER_MORE = 1;  // search the block as given; more follow
+constexpr int PICK_BEST_LAST = 2;      // last block; take the highest word each time
+constexpr int PICK_IN_ORDER_LAST = 3;  // last block, in the order given
 
 int PickNextMove(MovePicker& picker, Move* begin, Move*& end, Move*& block_begin, Move*& block_end, int bound,
                  Move hash_move, int kind, Move killer1, Move killer2, const HistoryTable& history,

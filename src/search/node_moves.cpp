@@ -132,7 +132,8 @@ bool IsMoveWorthSearchingInQuiescence(Move move, int distance, int bound, int po
   if (gain < need) return false;
 
   // Exchange: a move that may lose its piece must not lose material.
-  if (c == 2 || c == 3 || m == KING || PIECE_UNITS[k] >= PIECE_UNITS[m] || board.State().in_check) return true;
+  if (c == 2 || c == 3 || m == KING || PIECE_UNITS[k] >= PIECE_UNITS[m] || board.State().in_check)
+    return true;
   return StaticExchangeEvaluation(move, board) >= -10;
 }
 
@@ -173,8 +174,8 @@ bool SearchTree::EnhancedTranspositionCutoff(Move* moves, Move** end, Move* hash
     const Move m = *p;
     ++node_count;
     int child_move = 0, child_type = 0, child_flags = 0;
-    const int answer = transposition_table.Probe(board.KeyAfterMove(m), ply + 1, distance - ONE_PLY, 1 - bound,
-                                                 child_move, child_type, child_flags);
+    const int answer = transposition_table.Probe(board.KeyAfterMove(m), ply + 1, distance - ONE_PLY,
+                                                 1 - bound, child_move, child_type, child_flags);
     if (answer == 2 && sp.ettc_should_remove_refuted_moves && PlainMove(m) != PlainMove(*hash_move)) {
       std::swap(*p, *(*end - 1));
       --*end;

@@ -39,11 +39,23 @@ bool LeftBackRankStart(Move last, int mover) {
 }
 
 // Position-type values of the type-dependent extension.
+// clang-format off
 constexpr int TYPE_CONTINUING_VALUE[18] = {0, 0, 0, 0, 4, 5, 5, 5, 0, 0, -10, 5, 5, 0, -8, 10, -21, 0};
 constexpr int TYPE_CHANGE_VALUE[18] = {0, 0, 32, 16, 128, 64, 64, 32, 32, -32, -192, 128, 128, 0, -128, 256, -384, 32};
+// clang-format on
 bool IsGrowingTypeChange(int type) {
   switch (type) {
-    case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 11: case 12: case 15: case 17:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 11:
+    case 12:
+    case 15:
+    case 17:
       return true;
     default:
       return false;
@@ -58,11 +70,11 @@ int CapFromAbove(int value, int cap) { return cap != 64000 && value > cap ? cap 
 // What one node knows about itself while it runs.
 struct SearchTree::Node {
   Move* list_start;
-  Move* list_end;          // null until the node has generated its moves
+  Move* list_end;  // null until the node has generated its moves
   int bound;
   int distance;
   int kind;
-  int given_type;          // the type the caller passed
+  int given_type;  // the type the caller passed
   int type;
   int flags;
   int threats;
@@ -71,7 +83,7 @@ struct SearchTree::Node {
   bool in_check;
   Move last_move;
   int pin_code;
-  bool ettc_list;          // the list came from the enhanced cutoff
+  bool ettc_list;  // the list came from the enhanced cutoff
   // Extensions
   bool full_bonus;
   bool threat_extended;
@@ -87,7 +99,8 @@ struct SearchTree::Node {
 
 int SearchTree::NodePositionType(int given_type, Move last_move) const {
   if (last_move == 0) return given_type;
-  if (MoveCaptured(last_move) != 0 || MovePromotion(last_move) != 0) return ClassifyPositionType(board, given_type);
+  if (MoveCaptured(last_move) != 0 || MovePromotion(last_move) != 0)
+    return ClassifyPositionType(board, given_type);
   if (given_type != 0) return given_type;
   return LeftBackRankStart(last_move, board.side_to_move ^ 1) ? ClassifyPositionType(board, 0) : 0;
 }
@@ -122,7 +135,8 @@ void SearchTree::DetectPin(Node& node) {
   if (!pin) return;
   node.threats |= NODE_PIN_THREAT;
   if (sp.skip_pruning_at_the_next_ply_because_of_pin_threat)
-    node.flags |= SKIP_RAZORING_AT_NEXT_PLY | SKIP_EXTENDED_FUTILITY_PRUNING_AT_NEXT_PLY | SKIP_HISTORY_PRUNING_AT_NEXT_PLY;
+    node.flags |= SKIP_RAZORING_AT_NEXT_PLY | SKIP_EXTENDED_FUTILITY_PRUNING_AT_NEXT_PLY |
+                  SKIP_HISTORY_PRUNING_AT_NEXT_PLY;
   else if (sp.skip_pruning_at_this_ply_because_of_pin_threat)
     node.flags |= SKIP_RAZORING | SKIP_EXTENDED_FUTILITY_PRUNING | SKIP_HISTORY_PRUNING;
 }
@@ -157,7 +171,8 @@ bool SearchTree::CheckOrStandPat(Node& node) {
 // the move loop's end) from an answer in `result`.
 bool SearchTree::TryEnhancedCutoff(Node& node, int& result, bool& cutoff) {
   cutoff = false;
-  if (!sp.enable_ettc || node.distance <= sp.min_distance_for_ettc || node.distance > sp.max_distance_for_ettc)
+  if (!sp.enable_ettc || node.distance <= sp.min_distance_for_ettc ||
+      node.distance > sp.max_distance_for_ettc)
     return false;
   if (sp.only_use_ettc_in_endgames && node.type < 2) return false;
   if (node.kind != CUT_NODE && sp.only_use_ettc_on_cut_nodes) return false;
@@ -169,8 +184,8 @@ bool SearchTree::TryEnhancedCutoff(Node& node, int& result, bool& cutoff) {
   Move hash_move = node.hash_move;
   int score = node.bound - 1;
   int threats = node.threats;
-  const bool hit = EnhancedTranspositionCutoff(node.list_start, &end, &hash_move, &score, &threats, node.bound,
-                                               node.distance);
+  const bool hit = EnhancedTranspositionCutoff(node.list_start, &end, &hash_move, &score, &threats,
+                                               node.bound, node.distance);
   node.list_end = end;
   node.hash_move = hash_move;
   node.threats = threats;
@@ -191,17 +206,20 @@ bool SearchTree::TryEnhancedCutoff(Node& node, int& result, bool& cutoff) {
 bool SearchTree::TryNullMove(Node& node) {
   if ((node.flags & SKIP_NULL_MOVE) || (node.threats & NODE_THREATS) || node.kind == PV_NODE) return false;
   if (node.distance < sp.min_distance_for_null_move) return false;
-  if (node.ply < sp.min_ply_for_null_move || node.ply > sp.max_ply_for_null_move || node.in_check) return false;
+  if (node.ply < sp.min_ply_for_null_move || node.ply > sp.max_ply_for_null_move || node.in_check)
+    return false;
   const int t = node.type;
   if (!(t == 0 || t == 1 || t == 2 || t == 4 || t == 17)) return false;
   if (sp.skip_null_move_if_side_on_move_is_searching_for_mate && node.bound > 31766) return false;
   if (sp.skip_null_move_if_enemy_is_searching_for_mate && node.bound < -31766) return false;
   if (board.State().material + sp.maximum_material_margin_for_null_move < node.bound) return false;
 
-  const int reduction = node.distance >= sp.null_move_reduction_critical_distance ? sp.max_null_move_search_reduction
-                                                                                  : sp.min_null_move_search_reduction;
-  int child_flags = SKIP_NULL_MOVE | SKIP_RECAPTURE_EXTENSION | SKIP_PERPETUAL_CHECK_TEST | SKIP_HISTORY_PRUNING |
-                    SKIP_PERPETUAL_CHECK_TEST_AT_NEXT_PLY | SKIP_HISTORY_PRUNING_AT_NEXT_PLY;
+  const int reduction = node.distance >= sp.null_move_reduction_critical_distance
+                            ? sp.max_null_move_search_reduction
+                            : sp.min_null_move_search_reduction;
+  int child_flags = SKIP_NULL_MOVE | SKIP_RECAPTURE_EXTENSION | SKIP_PERPETUAL_CHECK_TEST |
+                    SKIP_HISTORY_PRUNING | SKIP_PERPETUAL_CHECK_TEST_AT_NEXT_PLY |
+                    SKIP_HISTORY_PRUNING_AT_NEXT_PLY;
   if (sp.skip_enhanced_transposition_cutoff_if_searching_null_move) child_flags |= SKIP_ETTC;
   if (sp.skip_razoring_if_searching_null_move) child_flags |= SKIP_RAZORING;
   if (sp.skip_extended_futility_pruning_if_searching_null_move) child_flags |= SKIP_EXTENDED_FUTILITY_PRUNING;
@@ -216,11 +234,13 @@ bool SearchTree::TryNullMove(Node& node) {
   if (node.distance >= sp.min_distance_for_mate_threat_test && null_score == node.bound &&
       !(t == 5 || t == 6 || t == 7 || t == 8 || t == 11 || t == 12 || t == 15)) {
     int test_distance = sp.maximum_distance_for_null_move_mate_threat_test;
-    if (sp.limit_distance_for_null_move_mate_threat_test) test_distance = std::min(test_distance, node.distance);
+    if (sp.limit_distance_for_null_move_mate_threat_test)
+      test_distance = std::min(test_distance, node.distance);
     const int test_bound = MATE_SCORE - node.ply - 2 * sp.extend_if_mate_in_x_moves_threat;
     const int test_flags = SKIP_NULL_MOVE | SKIP_ETTC | SKIP_RECAPTURE_EXTENSION | SKIP_RAZORING |
                            SKIP_EXTENDED_FUTILITY_PRUNING | SKIP_PERPETUAL_CHECK_TEST | SKIP_HISTORY_PRUNING;
-    if (Search(node.ChildListStart(), test_bound, test_distance, -node.kind, node.type, test_flags) == test_bound)
+    if (Search(node.ChildListStart(), test_bound, test_distance, -node.kind, node.type, test_flags) ==
+        test_bound)
       node.threats |= NODE_MATE_THREAT;
   }
   --board.ply;
@@ -270,7 +290,8 @@ void SearchTree::NodeExtensions(Node& node) {
         sum += Pick(full, sp.full_pin_threat_extension_bonus__tightend_pin,
                     sp.limited_pin_threat_extension_bonus__tightend_pin);
       else if (!sp.always_assume_that_pin_threat_was_hashed && node.pin_code == PIN_CREATED)
-        sum += Pick(full, sp.full_pin_threat_extension_bonus__new_pin, sp.limited_pin_threat_extension_bonus__new_pin);
+        sum += Pick(full, sp.full_pin_threat_extension_bonus__new_pin,
+                    sp.limited_pin_threat_extension_bonus__new_pin);
       else
         sum += Pick(full, sp.full_pin_threat_extension_bonus__hashed_pin,
                     sp.limited_pin_threat_extension_bonus__hashed_pin);
@@ -300,7 +321,8 @@ void SearchTree::NodeExtensions(Node& node) {
     }
     if (v < 0 || deep_enough) sum += (v > 0 && !full) ? v / 4 : v;
   }
-  node.delayed_bonus = CapFromAbove(sum, full ? sp.full_delayed_extensions_bonus : sp.limited_delayed_extensions_bonus);
+  node.delayed_bonus =
+      CapFromAbove(sum, full ? sp.full_delayed_extensions_bonus : sp.limited_delayed_extensions_bonus);
 }
 
 // The child's base distance of one move: the node's distance plus its capped
@@ -342,23 +364,29 @@ int SearchTree::MoveExtension(const Node& node, Move move, bool& extended) const
   }
   if (piece == PAWN && to_seventh) {
     if (node.type <= 1)
-      add(sp.full_passer_7th_rank_extension_bonus__non_endgame, sp.limited_passer_7th_rank_extension_bonus__non_endgame);
+      add(sp.full_passer_7th_rank_extension_bonus__non_endgame,
+          sp.limited_passer_7th_rank_extension_bonus__non_endgame);
     else
-      add(sp.full_passer_7th_rank_extension_bonus__endgame, sp.limited_passer_7th_rank_extension_bonus__endgame);
+      add(sp.full_passer_7th_rank_extension_bonus__endgame,
+          sp.limited_passer_7th_rank_extension_bonus__endgame);
   }
   if (piece == PAWN && (side == WHITE ? to_rank == 5 : to_rank == 2) &&
       !(sp.passer_must_reach_6th_rank_by_non_capture_move && captured != 0) &&
       !(bitboard_tables.passed_pawn_mask[side][to] & board.pieces[side ^ 1].pawns)) {
     if (node.type <= 1)
-      add(sp.full_passer_6th_rank_extension_bonus__non_endgame, sp.limited_passer_6th_rank_extension_bonus__non_endgame);
+      add(sp.full_passer_6th_rank_extension_bonus__non_endgame,
+          sp.limited_passer_6th_rank_extension_bonus__non_endgame);
     else
-      add(sp.full_passer_6th_rank_extension_bonus__endgame, sp.limited_passer_6th_rank_extension_bonus__endgame);
+      add(sp.full_passer_6th_rank_extension_bonus__endgame,
+          sp.limited_passer_6th_rank_extension_bonus__endgame);
   }
-  if (node.threats & NODE_SINGLE_MOVE) add(sp.full_single_move_extension_bonus, sp.limited_single_move_extension_bonus);
+  if (node.threats & NODE_SINGLE_MOVE)
+    add(sp.full_single_move_extension_bonus, sp.limited_single_move_extension_bonus);
 
-  const int instant = CapFromAbove(sum, full ? sp.full_instant_extensions_bonus : sp.limited_instant_extensions_bonus);
-  const int total =
-      CapFromAbove(instant + node.delayed_bonus, full ? sp.full_total_extensions_bonus : sp.limited_total_extensions_bonus);
+  const int instant =
+      CapFromAbove(sum, full ? sp.full_instant_extensions_bonus : sp.limited_instant_extensions_bonus);
+  const int total = CapFromAbove(instant + node.delayed_bonus,
+                                 full ? sp.full_total_extensions_bonus : sp.limited_total_extensions_bonus);
   return node.distance + total;
 }
 
@@ -372,7 +400,8 @@ void SearchTree::SelectivePreparations(Node& node) {
   const bool mate_bound = PlaysForMate(node.bound);
 
   auto plain_futility = [&]() {
-    if (!(pv ? sp.enable_futility_pruning_if_searching_pv_move : sp.enable_futility_pruning_if_not_searching_pv_move))
+    if (!(pv ? sp.enable_futility_pruning_if_searching_pv_move
+             : sp.enable_futility_pruning_if_not_searching_pv_move))
       return;
     if (mate_bound && sp.skip_futility_pruning_if_searching_for_mate) return;
     const int v = material + sp.futility_pruning_margin;
@@ -391,9 +420,11 @@ void SearchTree::SelectivePreparations(Node& node) {
     return;
 
   // Limited razoring: far below the bound, search this node less deeply.
-  if ((pv ? sp.enable_limited_razoring_if_searching_pv_move : sp.enable_limited_razoring_if_not_searching_pv_move) &&
-      node.distance >= sp.min_distance_for_limited_razoring && node.distance <= sp.max_distance_for_limited_razoring &&
-      !(node.flags & SKIP_RAZORING) && !(mate_bound && sp.skip_limited_razoring_if_searching_for_mate) &&
+  if ((pv ? sp.enable_limited_razoring_if_searching_pv_move
+          : sp.enable_limited_razoring_if_not_searching_pv_move) &&
+      node.distance >= sp.min_distance_for_limited_razoring &&
+      node.distance <= sp.max_distance_for_limited_razoring && !(node.flags & SKIP_RAZORING) &&
+      !(mate_bound && sp.skip_limited_razoring_if_searching_for_mate) &&
       EnemyPieceCount(board) >= sp.minimum_enemy_pieces_left_for_limited_razoring &&
       material + sp.limited_razoring_margin < node.bound) {
     const int reduced = sp.limited_razoring_reduction_independent_of_current_distance
@@ -422,9 +453,11 @@ void SearchTree::SelectivePreparations(Node& node) {
 // position. True when the node must end (bound - 1).
 bool SearchTree::InternalIterativeDeepening(Node& node) {
   const bool pv = node.kind == PV_NODE;
-  if (node.distance < (pv ? sp.min_depth_for_iid_if_searching_pv_move : sp.min_depth_for_iid_if_not_searching_pv_move))
+  if (node.distance <
+      (pv ? sp.min_depth_for_iid_if_searching_pv_move : sp.min_depth_for_iid_if_not_searching_pv_move))
     return false;
-  int d = node.distance - (node.distance < sp.iid_critical_distance ? sp.iid_min_reduction : sp.iid_max_reduction);
+  int d = node.distance -
+          (node.distance < sp.iid_critical_distance ? sp.iid_min_reduction : sp.iid_max_reduction);
   if (!pv) d -= sp.iid_extra_reduction_if_not_searching_pv_move;
   d = std::max(d, 1);
   // The search of the same position must be shallower, or it would recurse
@@ -478,10 +511,10 @@ int SearchTree::SearchMove(Node& node, Move m, int moves_taken, bool& skipped) {
   }
   if (sp.enable_late_move_reduction && (!extended || !sp.skip_late_move_reduction_if_extended) &&
       distance >= 3 * ONE_PLY && check == 0 && !(node.flags & SKIP_LMR) && moves_taken >= 3 &&
-      !(node.threats & NODE_THREATS) && !(sp.skip_late_move_reduction_if_in_principal_variation && node.kind == PV_NODE) &&
-      !node.in_check) {
-    const int r = (sp.enable_extended_late_move_reduction && distance >= 5 * ONE_PLY && IsTactical(node.hash_move) &&
-                   moves_taken >= 7 && !IsTactical(m))
+      !(node.threats & NODE_THREATS) &&
+      !(sp.skip_late_move_reduction_if_in_principal_variation && node.kind == PV_NODE) && !node.in_check) {
+    const int r = (sp.enable_extended_late_move_reduction && distance >= 5 * ONE_PLY &&
+                   IsTactical(node.hash_move) && moves_taken >= 7 && !IsTactical(m))
                       ? sp.extended_late_move_reduction
                       : sp.standard_late_move_reduction;
     child_base -= r;
@@ -560,13 +593,14 @@ int SearchTree::MoveLoop(Node& node) {
     bool in_order;
     bool last_block;
     if (ordered) {
-      const int code = PickNextMove(picker, node.list_start, end, block_begin, block_end, node.bound, node.hash_move,
-                                    node.kind, killers[node.ply][0], killers[node.ply][1], *history, node.type, *this);
+      const int code =
+          PickNextMove(picker, node.list_start, end, block_begin, block_end, node.bound, node.hash_move,
+                       node.kind, killers[node.ply][0], killers[node.ply][1], *history, node.type, *this);
       in_order = code != PICK_BEST_LAST;
       last_block = code != PICK_IN_ORDER_MORE;
     } else {
-      ScoreTacticalMoves(node.list_start, end, node.hash_move, killers[node.ply][0], killers[node.ply][1], node.bound,
-                         *this);
+      ScoreTacticalMoves(node.list_start, end, node.hash_move, killers[node.ply][0], killers[node.ply][1],
+                         node.bound, *this);
       block_begin = node.list_start;
       block_end = end;
       in_order = false;
@@ -610,7 +644,8 @@ void SearchTree::StoreNode(const Node& node, Move best, int score, bool reached)
   entry.key = board.Key();
   entry.data = (uint64_t(PlainMove(best)) & TRANSPOSITION_ENTRY::MOVE_MASK) |
                (uint64_t(reached ? 1 : 0) << TRANSPOSITION_ENTRY::LOWER_IS_DEEPER_SHIFT) |
-               ((uint64_t(node.type) & TRANSPOSITION_ENTRY::POSITION_TYPE_MASK) << TRANSPOSITION_ENTRY::POSITION_TYPE_SHIFT) |
+               ((uint64_t(node.type) & TRANSPOSITION_ENTRY::POSITION_TYPE_MASK)
+                << TRANSPOSITION_ENTRY::POSITION_TYPE_SHIFT) |
                (uint64_t(node.threats & NODE_STORED_FLAGS) << TRANSPOSITION_ENTRY::NODE_FLAGS_SHIFT);
   if (reached) {
     entry.lower_bound = int16_t(s);
@@ -659,7 +694,8 @@ int SearchTree::Search(Move* list_start, int bound, int distance, int kind, int 
   bool type_known = false;
   if (distance >= sp.required_distance_to_probe_hashtables) {
     int move = 0, stored_type = 0, stored_flags = 0;
-    const int r = transposition_table.Probe(board.Key(), ply, distance, bound, move, stored_type, stored_flags);
+    const int r =
+        transposition_table.Probe(board.Key(), ply, distance, bound, move, stored_type, stored_flags);
     if (r == 1 || r == 2) {
       pv_table[ply][0] = Move(move);
       pv_table[ply][1] = 0;

@@ -107,8 +107,9 @@ void Search::CheckTime(uint64_t* countdown) {
     // A ponder hit may have made the search a normal one.
     if (request.type == SEARCH_ANALYZE || request.type == SEARCH_PONDERING) return;
   }
-  const bool stop = converging_root_search_running ? time_manager.ShouldStop(elapsed, PHASE_CONVERGING, score_change_kind)
-                                                   : time_manager.ShouldStop(elapsed, PHASE_TESTING, 0);
+  const bool stop = converging_root_search_running
+                        ? time_manager.ShouldStop(elapsed, PHASE_CONVERGING, score_change_kind)
+                        : time_manager.ShouldStop(elapsed, PHASE_TESTING, 0);
   if (stop) throw search_aborted_exception(false);
 }
 
@@ -133,8 +134,9 @@ void Search::StorePrincipalVariation(const std::vector<Move>& pv) {
 void Search::RunIterations() {
   SearchReporter* reporter = ReporterOf(driver);
   const int root_type = ClassifyPositionType(tree->board, POSITION_TYPE_NONE);
-  const int iteration_bound =
-      (request.max_depth != 0 && request.type != SEARCH_ANALYZE) ? request.max_depth + 1 : MAX_ITERATION_BOUND;
+  const int iteration_bound = (request.max_depth != 0 && request.type != SEARCH_ANALYZE)
+                                  ? request.max_depth + 1
+                                  : MAX_ITERATION_BOUND;
   searching = true;
   // A running game always has a move; an empty list only skips the iterations.
   const int last_bound = root_moves.empty() ? 1 : std::min(iteration_bound, MAX_ITERATION_BOUND);
@@ -194,7 +196,8 @@ void Search::RunIterations() {
       --root_moves_left;
       converging_root_search_running = false;
     }
-    if (request.type == SEARCH_NORMAL && time_manager.ShouldStop(ElapsedTime(), PHASE_ITERATION_DONE, 0)) break;
+    if (request.type == SEARCH_NORMAL && time_manager.ShouldStop(ElapsedTime(), PHASE_ITERATION_DONE, 0))
+      break;
   }
   // Analysis and pondering go on until a command ends them.
   while (request.type == SEARCH_ANALYZE || request.type == SEARCH_PONDERING) {

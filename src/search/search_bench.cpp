@@ -42,7 +42,8 @@ const char* const SEARCH_BENCH_POSITIONS[] = {
     "7k/8/5K2/8/8/8/8/6Q1 w - - 0 1",
     "7k/8/6K1/8/8/8/8/1Q6 w - - 0 1",
 };
-const int SEARCH_BENCH_POSITION_COUNT = int(sizeof(SEARCH_BENCH_POSITIONS) / sizeof(SEARCH_BENCH_POSITIONS[0]));
+const int SEARCH_BENCH_POSITION_COUNT =
+    int(sizeof(SEARCH_BENCH_POSITIONS) / sizeof(SEARCH_BENCH_POSITIONS[0]));
 
 bool SearchFenToDepth(Search& search, const std::string& fen, int depth) {
   UserBoard game;

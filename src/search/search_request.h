@@ -10,10 +10,10 @@ enum SearchMode {
 };
 
 struct SearchRequest {
-  int type = SEARCH_NORMAL;      // a SearchMode
-  int max_depth = 0;             // 0: no depth limit
-  int max_time_limit = 0;        // milliseconds, 0: none
-  int variable_time_limit = 0;   // milliseconds
+  int type = SEARCH_NORMAL;     // a SearchMode
+  int max_depth = 0;            // 0: no depth limit
+  int max_time_limit = 0;       // milliseconds, 0: none
+  int variable_time_limit = 0;  // milliseconds
 };
 
 // Thrown through a running search by the time check (time is up) or by a

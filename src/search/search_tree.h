@@ -20,15 +20,15 @@ struct RootMove;
 // ---------------------------------------------------------------------------
 // Sizes and limits
 
-constexpr int SEARCH_PLIES = 80;        // rows of every per-ply table
-constexpr int SEARCH_PLY_LIMIT = 78;    // a node at this ply answers at once
-constexpr int MOVE_STACK_SIZE = 8000;   // move words for every list of a line
-constexpr int ONE_PLY = 64;             // distances are in 1/64 ply
+constexpr int SEARCH_PLIES = 80;       // rows of every per-ply table
+constexpr int SEARCH_PLY_LIMIT = 78;   // a node at this ply answers at once
+constexpr int MOVE_STACK_SIZE = 8000;  // move words for every list of a line
+constexpr int ONE_PLY = 64;            // distances are in 1/64 ply
 constexpr int CHECK_INTERVAL_START = 100;
 
 // Scores.
 constexpr int MATE_SCORE = 32767;
-constexpr int MATE_BOUND = 31767;       // |score| at or above this is a mate score
+constexpr int MATE_BOUND = 31767;  // |score| at or above this is a mate score
 
 // ---------------------------------------------------------------------------
 // Node kinds

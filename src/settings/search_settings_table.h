@@ -7,6 +7,7 @@
 //   A(name, size, min, max, defaults...)  integer array
 #pragma once
 
+// clang-format off
 #define ORVEX_SEARCH_SETTINGS(B, I, A) \
   I(root_distance_multiplier, 1, 6400, 64) \
   B(enable_search_extensions, true) \
@@ -181,3 +182,4 @@
   I(randomize_move_ordering_of_remaining_moves, 0, 200, 8) \
   I(randomize_quiescence_move_ordering, 0, 1000, 8) \
   B(score_checking_move_should_neglect_trade_knight_vs_bishop, true)
+// clang-format on

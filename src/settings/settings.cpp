@@ -96,7 +96,8 @@ Settings::Settings(const std::string& file_name) {
   // A FIFO would block the engine and a device such as /dev/zero never ends:
   // only a regular file is read.
   std::ifstream in;
-  if (!OrvexUtils::OpenRegularFileForReading(file_name, in)) throw IO_Exception(ERR_OPEN_FILE_PREFIX + file_name);
+  if (!OrvexUtils::OpenRegularFileForReading(file_name, in))
+    throw IO_Exception(ERR_OPEN_FILE_PREFIX + file_name);
   try {
     CreateUninitialized();
     ReadFile(in);

@@ -81,7 +81,8 @@ AtomicWriteResult WriteFileAtomically(const std::string& path, const std::string
   std::string target = path;
   struct stat info;
   const bool exists = ::lstat(target.c_str(), &info) == 0;
-  if (exists && S_ISLNK(info.st_mode) && !ResolveLink(path, target, info)) return WriteInPlace(path, text, true);
+  if (exists && S_ISLNK(info.st_mode) && !ResolveLink(path, target, info))
+    return WriteInPlace(path, text, true);
   if (exists && S_ISDIR(info.st_mode)) return Failure(Result::OPEN_FAILED, false);
   if (exists && !S_ISREG(info.st_mode)) return WriteInPlace(target, text, false);
   // Renaming would replace a file its owner protected from writing.

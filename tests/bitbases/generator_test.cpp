@@ -29,7 +29,8 @@ using OrvexGenerator::GenerationFailed;
 
 std::vector<std::string> FileNames(const std::string& directory) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(directory))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -54,7 +55,8 @@ class TwoPawnsDataGuard {
 TEST(BitbaseGeneratorStart, WithoutTablebasesBothFailAndLeaveNoFile) {
   if (TablebasesOpened()) GTEST_SKIP() << "tablebases were opened earlier in this process";
   ScratchDir out;
-  EXPECT_EQ(FailureText(&OrvexGenerator::GenerateTwoPawnsBitbase, out.File("kp_kp.obb")), "tablebases not loaded");
+  EXPECT_EQ(FailureText(&OrvexGenerator::GenerateTwoPawnsBitbase, out.File("kp_kp.obb")),
+            "tablebases not loaded");
   EXPECT_EQ(FailureText(&OrvexGenerator::GenerateRammedPawnBitbase, out.File("kpp_kp_ram.obb")),
             "tablebases not loaded");
   EXPECT_TRUE(FileNames(out.Path()).empty());
@@ -122,7 +124,8 @@ TEST(BitbaseGeneratorFailure, ARammedPawnPositionNotFoundIsLoggedWithItsBoard) {
   ASSERT_TRUE(output_log.SetFileName(out.File("log.txt")));
   std::ostringstream console;
   std::streambuf* saved = std::cout.rdbuf(console.rdbuf());
-  const std::string failure = FailureText(&OrvexGenerator::GenerateRammedPawnBitbase, out.File("kpp_kp_ram.obb"));
+  const std::string failure =
+      FailureText(&OrvexGenerator::GenerateRammedPawnBitbase, out.File("kpp_kp_ram.obb"));
   std::cout.rdbuf(saved);
   output_log.SetFileName("");
 
@@ -239,7 +242,8 @@ TEST(BitbaseGeneratorFilesLong, RammedPawnFileFromDrawnTables) {
         const int white_pawns[2] = {fp, rammed}, black_pawn = rammed + 8;
         for (int wk = 0; wk < 64; ++wk)
           for (int bk = 0; bk < 64; ++bk) {
-            if (!OrvexGenerator::SetUpPawnEnding(board, BLACK, wk, bk, white_pawns, 2, &black_pawn, 1)) continue;
+            if (!OrvexGenerator::SetUpPawnEnding(board, BLACK, wk, bk, white_pawns, 2, &black_pawn, 1))
+              continue;
             const uint64_t index = tb_test::IndexOf(kppkp, 1, board);
             if (std::find(std::begin(damaged), std::end(damaged), index) == std::end(damaged)) continue;
             const int offset = ((row - 1) * 4 + file) * 98304 + (fp - 8) * 2048 + wk * 32 + (bk & 31);

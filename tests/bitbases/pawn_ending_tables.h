@@ -8,18 +8,18 @@
 
 #include <algorithm>
 #include <bit>
-#include <fstream>
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
-#include "tablebases/kpk_solver.h"
-#include "tablebases/table_writer.h"
-#include "tablebases/tablebase_test_util.h"
 #include "tablebases/index_functions.h"
+#include "tablebases/kpk_solver.h"
 #include "tablebases/material_classes.h"
 #include "tablebases/table_registry.h"
+#include "tablebases/table_writer.h"
 #include "tablebases/tablebase_probe.h"
+#include "tablebases/tablebase_test_util.h"
 
 namespace bitbase_test {
 
@@ -34,7 +34,9 @@ constexpr int8_t BYTE_WIN = 1;
 constexpr int8_t BYTE_LOSS = -1;
 constexpr int8_t BYTE_UNREADABLE = 127;
 
-inline int Distance(int a, int b) { return std::max(std::abs((a & 7) - (b & 7)), std::abs((a >> 3) - (b >> 3))); }
+inline int Distance(int a, int b) {
+  return std::max(std::abs((a & 7) - (b & 7)), std::abs((a >> 3) - (b >> 3)));
+}
 
 // Whether a pawn of the colour moving up (up = true) on `pawn` attacks `target`.
 inline bool PawnAttacks(int pawn, int target, bool up) {
@@ -206,10 +208,12 @@ inline void WriteKpkTables(const ScratchDir& dir) {
           white[0] = p;
           white[NalimovTablebases::KING_SLOT] = wk;
           black[NalimovTablebases::KING_SLOT] = bk;
-          const uint64_t index = descriptor.index_function[side](white, black, NalimovTablebases::NO_EN_PASSANT, 0);
+          const uint64_t index =
+              descriptor.index_function[side](white, black, NalimovTablebases::NO_EN_PASSANT, 0);
           int8_t byte = 0;
           if (side == 0 && pawn.WhiteWinsIn(wk, p, bk) > 0) byte = int8_t(127 - pawn.WhiteWinsIn(wk, p, bk));
-          if (side == 1 && pawn.BlackLosesIn(wk, p, bk) >= 0) byte = int8_t(pawn.BlackLosesIn(wk, p, bk) - 127);
+          if (side == 1 && pawn.BlackLosesIn(wk, p, bk) >= 0)
+            byte = int8_t(pawn.BlackLosesIn(wk, p, bk) - 127);
           table[side][index] = byte;
         }
   ASSERT_TRUE(tb_test::WritePlainTable(dir.File("kpk.nbw"), table[0]));

@@ -242,10 +242,9 @@ TEST(BitbaseVerificationLong, WrongTwoPawnsEntriesAreFoundWhereverTheyAreRead) {
   EXPECT_EQ(handler.verified + long(handler.wrong.size()), 14872176);
   for (const Board& board : handler.wrong) {
     const int side = board.side_to_move;
-    const int entry = OrvexBitbases::LookupTwoPawnsBitbase(side, board.pieces[WHITE].king_square,
-                                                           board.pieces[BLACK].king_square,
-                                                           LowestSquare(board.pieces[WHITE].pawns),
-                                                           LowestSquare(board.pieces[BLACK].pawns));
+    const int entry = OrvexBitbases::LookupTwoPawnsBitbase(
+        side, board.pieces[WHITE].king_square, board.pieces[BLACK].king_square,
+        LowestSquare(board.pieces[WHITE].pawns), LowestSquare(board.pieces[BLACK].pawns));
     EXPECT_TRUE(entry == 1 || entry == 2) << entry;
   }
 }

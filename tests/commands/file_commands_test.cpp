@@ -30,12 +30,13 @@ const std::vector<std::string> OPENING_COORDINATES = {
     "e2e4", "d7d5", "e4d5", "g8f6", "f1b5", "c7c6", "d5c6", "b7c6", "g1f3", "c6b5",
     "e1g1", "e7e5", "b1c3", "e5e4", "d2d4", "e4d3", "d1d3", "d8d3", "c2d3", "f8c5",
     "f1e1", "e8f8", "c3b5", "c5f2", "g1f2", "f6g4", "f2g1", "b8d7", "b5d4"};
-const std::vector<std::string> OPENING_SAN = {
-    "e4",  "d5",  "exd5", "Nf6",  "Bb5+", "c6",  "dxc6",  "bxc6",  "Nf3", "cxb5",
-    "O-O", "e5",  "Nc3",  "e4",   "d4",   "exd3", "Qxd3", "Qxd3",  "cxd3", "Bc5",
-    "Re1+", "Kf8", "Nxb5", "Bxf2+", "Kxf2", "Ng4+", "Kg1", "Nd7",  "Nbd4"};
+const std::vector<std::string> OPENING_SAN = {"e4",   "d5",   "exd5", "Nf6", "Bb5+", "c6",  "dxc6", "bxc6",
+                                              "Nf3",  "cxb5", "O-O",  "e5",  "Nc3",  "e4",  "d4",   "exd3",
+                                              "Qxd3", "Qxd3", "cxd3", "Bc5", "Re1+", "Kf8", "Nxb5", "Bxf2+",
+                                              "Kxf2", "Ng4+", "Kg1",  "Nd7", "Nbd4"};
 // From ENDGAME_FEN, Black to move first: promotion, castling long, checks.
-const std::vector<std::string> ENDGAME_COORDINATES = {"e8e7", "b7a8q", "e7e6", "e1c1", "e6e5", "a8e8", "e5f4", "h1h4"};
+const std::vector<std::string> ENDGAME_COORDINATES = {"e8e7", "b7a8q", "e7e6", "e1c1",
+                                                      "e6e5", "a8e8",  "e5f4", "h1h4"};
 const std::vector<std::string> ENDGAME_SAN = {"Ke7", "bxa8=Q", "Ke6", "O-O-O", "Ke5", "Qe8+", "Kf4", "Rh4+"};
 
 void WriteText(const std::string& path, const std::string& text) {
@@ -82,7 +83,8 @@ TEST_F(FileCommands, WrittenPgnHoldsTheReferenceSanAndReadsBackAsTheSameGame) {
     const std::vector<std::string>* coordinates;
     const std::vector<std::string>* san;
   };
-  const Case cases[] = {{"", &OPENING_COORDINATES, &OPENING_SAN}, {ENDGAME_FEN, &ENDGAME_COORDINATES, &ENDGAME_SAN}};
+  const Case cases[] = {{"", &OPENING_COORDINATES, &OPENING_SAN},
+                        {ENDGAME_FEN, &ENDGAME_COORDINATES, &ENDGAME_SAN}};
   for (const Case& c : cases) {
     Force();
     E().game.NewGame();
@@ -108,7 +110,8 @@ TEST_F(FileCommands, WrittenPgnHoldsTheReferenceSanAndReadsBackAsTheSameGame) {
     Play({"a2a3"});
     log.clear();
     ASSERT_EQ(Exec(new Command_ReadPGN(path, "read_pgn " + path)), "");
-    EXPECT_EQ(log, (std::vector<std::string>{"ShowBoardAfterChange", "ShowGameInfo"})) << "board first, then tags";
+    EXPECT_EQ(log, (std::vector<std::string>{"ShowBoardAfterChange", "ShowGameInfo"}))
+        << "board first, then tags";
     if (!c.start_fen.empty()) {
       EXPECT_EQ(E().game.ToFen(), c.start_fen);
     }
@@ -177,7 +180,8 @@ TEST_F(FileCommands, FenRoundTripAndTheReadFenRefusals) {
     E().game.NewGame();
     Play({"e2e4"});
     log.clear();
-    EXPECT_EQ(Exec(new Command_ReadFEN(c.file, "read_fen f")), "ErrorCommand Error (" + c.reason + "): read_fen f")
+    EXPECT_EQ(Exec(new Command_ReadFEN(c.file, "read_fen f")),
+              "ErrorCommand Error (" + c.reason + "): read_fen f")
         << c.file;
     EXPECT_EQ(E().game.moves.size(), 1u) << "the game stays: " << c.file;
     EXPECT_TRUE(log.empty()) << "no board is shown: " << c.file;
@@ -207,7 +211,8 @@ TEST_F(FileCommands, PgnShapesMetInPractice) {
   const std::size_t REFUSED = static_cast<std::size_t>(-1);
   const Case cases[] = {
       {"crlf", "[Event \"Club\"]\r\n[White \"A\"]\r\n\r\n1. e4 e5\r\n2. Nf3 *\r\n", 3, ""},
-      {"brace comments", tags + "1. e4 {best by test} e5 {a comment over\nseveral lines} 2. Nf3 1-0\n", 3, ""},
+      {"brace comments", tags + "1. e4 {best by test} e5 {a comment over\nseveral lines} 2. Nf3 1-0\n", 3,
+       ""},
       {"long brace comment", tags + "1. e4 {" + long_text + "} e5 1/2-1/2\n", 2, ""},
       {"long semicolon comment", tags + "1. e4 ; " + long_text + "\ne5 0-1\n", 2, ""},
       {"black wins", tags + "1. e4 e5 0-1\n", 2, ""},
@@ -259,8 +264,10 @@ TEST_F(FileCommands, AFailedWriteKeepsTheOldFileAndSaysSo) {
     fen_outcome = Exec(new Command_WriteFEN(fen, "write_fen keep.fen"));
     pgn_outcome = Exec(new Command_WritePGN(pgn, "write_pgn keep.pgn"));
   }
-  EXPECT_EQ(fen_outcome, "ErrorCommand Error (could not write FEN file (the old file is kept)): write_fen keep.fen");
-  EXPECT_EQ(pgn_outcome, "ErrorCommand Error (could not write PGN file (the old file is kept)): write_pgn keep.pgn");
+  EXPECT_EQ(fen_outcome,
+            "ErrorCommand Error (could not write FEN file (the old file is kept)): write_fen keep.fen");
+  EXPECT_EQ(pgn_outcome,
+            "ErrorCommand Error (could not write PGN file (the old file is kept)): write_pgn keep.pgn");
   EXPECT_EQ(ReadWholeFile(fen), "old fen\n");
   EXPECT_EQ(ReadWholeFile(pgn), "old pgn\n");
 

@@ -50,7 +50,8 @@ TEST_F(InfoCommands, ContemptIsClampedSymmetricallyAndReachesSearchAndAdvisor) {
     int given;
     int stored;
   };
-  const Case cases[] = {{40000, 32767}, {32768, 32767}, {-40000, -32767}, {-32768, -32767}, {-32767, -32767}, {25, 25}};
+  const Case cases[] = {{40000, 32767},   {32768, 32767},   {-40000, -32767},
+                        {-32768, -32767}, {-32767, -32767}, {25, 25}};
   for (const Case& c : cases) {
     E().advisor.searches = 3;
     EXPECT_EQ(Exec(new Command_Contempt(c.given, "contempt")), "");
@@ -66,7 +67,8 @@ TEST_F(InfoCommands, ContemptIsClampedSymmetricallyAndReachesSearchAndAdvisor) {
   EXPECT_EQ(E().advisor.searches, 3);
 
   E().settings.game_mode = GAME_MODE_ONE_SIDE;
-  EXPECT_EQ(Exec(new Command_Contempt(7, "contempt 7")), "ErrorCommand Error (must be in force mode): contempt 7");
+  EXPECT_EQ(Exec(new Command_Contempt(7, "contempt 7")),
+            "ErrorCommand Error (must be in force mode): contempt 7");
   EXPECT_EQ(E().search->contempt, 25);
 }
 
@@ -111,7 +113,8 @@ TEST_F(InfoCommands, HashResizeChecksKindThenSizeThenModeAndResizes) {
   const uint64_t before = transposition_table.SizeInBytes();
   for (const Case& c : cases) {
     E().settings.game_mode = c.mode;
-    EXPECT_EQ(Exec(new Command_ResizeHashtable(c.kind, c.size, "hash x")), "ErrorCommand Error (" + c.reason + "): hash x")
+    EXPECT_EQ(Exec(new Command_ResizeHashtable(c.kind, c.size, "hash x")),
+              "ErrorCommand Error (" + c.reason + "): hash x")
         << c.kind << " " << c.size;
   }
   EXPECT_EQ(transposition_table.SizeInBytes(), before);
@@ -156,7 +159,8 @@ TEST_F(InfoCommands, EvalWritesOneLineWithTheExactScoreAtTheFrontEndsPersonality
   Evaluator reference;
   reference.settings->personality = 400;
   const Board& board = E().game.current.board;
-  EXPECT_EQ(std::stoi(match[1]), reference.ExactScore(board, ClassifyPositionType(board, POSITION_TYPE_NONE)));
+  EXPECT_EQ(std::stoi(match[1]),
+            reference.ExactScore(board, ClassifyPositionType(board, POSITION_TYPE_NONE)));
   EXPECT_EQ(E().game.ToFen(), fen);
   EXPECT_EQ(SearchPersonality(), search_personality) << "the search's evaluator is not used";
 }
@@ -201,8 +205,8 @@ TEST_F(InfoCommands, SearchStatusNamesTheRunningSearchOnly) {
     bool shows_search;
   };
   const Case cases[] = {
-      {SEARCH_STATE_NORMAL, true, false, true},   {SEARCH_STATE_ANALYZE, true, false, true},
-      {SEARCH_STATE_IDLE, true, false, false},    {SEARCH_STATE_NORMAL, false, false, false},
+      {SEARCH_STATE_NORMAL, true, false, true},  {SEARCH_STATE_ANALYZE, true, false, true},
+      {SEARCH_STATE_IDLE, true, false, false},   {SEARCH_STATE_NORMAL, false, false, false},
       {SEARCH_STATE_ANALYZE, true, true, false},
   };
   for (const Case& c : cases) {

@@ -1,6 +1,8 @@
 // generate and verify: job listing, the refusals, progress and result lines,
 // a failing job stopping the rest, the reload after generation, and a full
 // generate-then-verify run over test tables.
+#include "commands/job_commands.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -8,7 +10,6 @@
 #include "bitbases/bitbases.h"
 #include "bitbases/pawn_ending_tables.h"
 #include "commands/engine_fixture.h"
-#include "commands/job_commands.h"
 #include "util/output_log.h"
 
 namespace engine_test {
@@ -95,16 +96,22 @@ TEST_F(JobCommands, BadDescriptionsAreRefusedBeforeAnyJobRuns) {
   } cases[] = {
       {false, true, "two_pawns", "Error (must be in force mode): generate two_pawns"},
       {false, false, "foo", "Error (must be in force mode): verify foo"},
-      {true, true, "single_pawn", "Error (Support for single pawn bitbase generation disabled): generate single_pawn"},
-      {true, true, "generic_xyz", "Error (Support for generic bitbase generation disabled): generate generic_xyz"},
-      {true, true, "two_pawns foo", "Error (Could not parse generation job description 'foo'): generate two_pawns foo"},
-      {true, true, "Two_Pawns", "Error (Could not parse generation job description 'Two_Pawns'): generate Two_Pawns"},
+      {true, true, "single_pawn",
+       "Error (Support for single pawn bitbase generation disabled): generate single_pawn"},
+      {true, true, "generic_xyz",
+       "Error (Support for generic bitbase generation disabled): generate generic_xyz"},
+      {true, true, "two_pawns foo",
+       "Error (Could not parse generation job description 'foo'): generate two_pawns foo"},
+      {true, true, "Two_Pawns",
+       "Error (Could not parse generation job description 'Two_Pawns'): generate Two_Pawns"},
       {true, false, "generic", "Error (Generic bitbases verification not supported): verify generic"},
       {true, false, "[two_pawns]",
        "Error (Could not parse verify job description '[two_pawns]'): verify [two_pawns]"},
-      {true, false, "single_pawn ALL", "Error (Could not parse verify job description 'ALL'): verify single_pawn ALL"},
+      {true, false, "single_pawn ALL",
+       "Error (Could not parse verify job description 'ALL'): verify single_pawn ALL"},
       // An unbalanced bracket is a description that cannot be split.
-      {true, false, "[two_pawns", "Error (Could not parse verify job description '[two_pawns'): verify [two_pawns"},
+      {true, false, "[two_pawns",
+       "Error (Could not parse verify job description '[two_pawns'): verify [two_pawns"},
   };
   for (const auto& c : cases) {
     E().settings.game_mode = c.force ? GAME_MODE_FORCE : GAME_MODE_ONE_SIDE;
@@ -133,7 +140,8 @@ TEST_F(JobCommands, GenerateSkipsExistingFilesAndStillReloads) {
   EXPECT_NE(OrvexBitbases::rammed_pawn_bitbase_data, nullptr);
   const std::string log_text = Log();
   EXPECT_NE(log_text.find("Generation finished. Reloading bitbases."), std::string::npos) << log_text;
-  EXPECT_NE(log_text.find("Loading bitbases (executables directory='" + bitbase_dir.Path() + "'):"), std::string::npos);
+  EXPECT_NE(log_text.find("Loading bitbases (executables directory='" + bitbase_dir.Path() + "'):"),
+            std::string::npos);
 }
 
 // The first job fails: "failed" ends its line, the error carries the
@@ -142,8 +150,9 @@ TEST_F(JobCommands, AFailingGenerationStopsTheRemainingJobs) {
   bitbase_test::WriteDrawnKpkTables(tables);
   bitbase_test::OpenTables(tables);
   const auto [outcome, shown] = Generate("two_pawns rammed_pawn");
-  EXPECT_EQ(outcome,
-            "ErrorCommand Error (endgame king+pawn vs king+pawn not available): generate two_pawns rammed_pawn");
+  EXPECT_EQ(
+      outcome,
+      "ErrorCommand Error (endgame king+pawn vs king+pawn not available): generate two_pawns rammed_pawn");
   EXPECT_EQ(shown, "Generating king+pawn vs king+pawn bitbases data file...failed\n");
   EXPECT_EQ(Log().find("Generation finished"), std::string::npos);
   EXPECT_FALSE(fs::exists(bitbase_dir.File("kp_kp.obb")));
@@ -164,7 +173,9 @@ TEST_F(JobCommands, VerifyReportsEachJobOnOneLine) {
   // A verifier failure ends the progress line with "failed" and stops the
   // jobs after it.
   std::tie(outcome, shown) = Verify("two_pawns single_pawn");
-  EXPECT_EQ(outcome, "ErrorCommand Error (endgame king+pawn vs king+pawn not available): verify two_pawns single_pawn");
+  EXPECT_EQ(
+      outcome,
+      "ErrorCommand Error (endgame king+pawn vs king+pawn not available): verify two_pawns single_pawn");
   EXPECT_EQ(shown, "Verifying bitbase 'two_pawns'...failed\n");
 }
 
@@ -183,7 +194,8 @@ TEST_F(JobCommands, AnUnloadedFileIsSkippedAndTheNextJobRuns) {
             "Verifying bitbase 'two_pawns'...skipped\n"
             "Verifying bitbase 'single_pawn'...passed (331352 positions)\n");
   const std::string log_text = Log();
-  EXPECT_NE(log_text.find("Error in two_pawns bitbase.\nPosition not found.\n"), std::string::npos) << log_text;
+  EXPECT_NE(log_text.find("Error in two_pawns bitbase.\nPosition not found.\n"), std::string::npos)
+      << log_text;
   EXPECT_NE(log_text.find("Verification finished ("), std::string::npos);
 }
 
@@ -211,7 +223,9 @@ TEST_F(JobCommands, AWrongTableEntryMakesVerifyReportTheFailure) {
   EXPECT_EQ(outcome, "");
   EXPECT_EQ(shown, "Verifying bitbase 'single_pawn'...failed\n");
   const std::string log_text = Log();
-  EXPECT_NE(log_text.find("Error in single_pawn bitbase.\nPosition reports wrong result.\n"), std::string::npos) << log_text;
+  EXPECT_NE(log_text.find("Error in single_pawn bitbase.\nPosition reports wrong result.\n"),
+            std::string::npos)
+      << log_text;
 }
 
 // The whole road: tables written by the test, both files generated, loaded

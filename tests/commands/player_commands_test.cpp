@@ -68,9 +68,9 @@ TEST_F(PlayerCommands, WithoutAnEngineVersusStandardOpponentPairOnlyTheStandardO
     std::string opponent_name;
   };
   const Case cases[] = {
-      {true, true, "Incognito"},     // the engine plays both sides
-      {false, false, "Incognito"},   // the engine plays none
-      {false, true, "Someone else"}, // the opponent bears another name
+      {true, true, "Incognito"},      // the engine plays both sides
+      {false, false, "Incognito"},    // the engine plays none
+      {false, true, "Someone else"},  // the opponent bears another name
   };
   for (const Case& c : cases) {
     standard_opponent = saved;

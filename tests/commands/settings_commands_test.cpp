@@ -59,10 +59,11 @@ TEST_F(SettingsCommands, DisplayShowsAllOrTheNamedSettingsAndNothingOnAnUnknownN
   std::tie(outcome, shown) = ExecShown(new Command_DisplaySettingVariables(
       "root_distance_multiplier;enable_search_extensions;root_distance_multiplier", "display_settings x"));
   EXPECT_EQ(outcome, "");
-  EXPECT_EQ(shown, "root_distance_multiplier=64\nenable_search_extensions=true\nroot_distance_multiplier=64\n");
+  EXPECT_EQ(shown,
+            "root_distance_multiplier=64\nenable_search_extensions=true\nroot_distance_multiplier=64\n");
 
-  std::tie(outcome, shown) = ExecShown(
-      new Command_DisplaySettingVariables("'checking_move_sorting_bonus_if_playing_for_mate'", "display_settings q"));
+  std::tie(outcome, shown) = ExecShown(new Command_DisplaySettingVariables(
+      "'checking_move_sorting_bonus_if_playing_for_mate'", "display_settings q"));
   EXPECT_EQ(shown, "checking_move_sorting_bonus_if_playing_for_mate=0 70 50 75\n");
 
   struct Case {
@@ -85,11 +86,11 @@ TEST_F(SettingsCommands, ModifyAppliesEveryItemOrNone) {
   EXPECT_EQ(Exec(new Command_ModifySettingVariables(";", "modify_settings ;")), "");
   EXPECT_TRUE(Unchanged());
 
-  EXPECT_EQ(Exec(new Command_ModifySettingVariables(
-                "root_distance_multiplier=100;enable_search_extensions=false;"
-                "'checking_move_sorting_bonus_if_playing_for_mate=1 2 3 4'",
-                "modify_settings ...")),
-            "");
+  EXPECT_EQ(
+      Exec(new Command_ModifySettingVariables("root_distance_multiplier=100;enable_search_extensions=false;"
+                                              "'checking_move_sorting_bonus_if_playing_for_mate=1 2 3 4'",
+                                              "modify_settings ...")),
+      "");
   EXPECT_EQ(search_parameters.root_distance_multiplier, 100);
   EXPECT_FALSE(search_parameters.enable_search_extensions);
   EXPECT_EQ(search_parameters.checking_move_sorting_bonus_if_playing_for_mate[3], 4);
@@ -100,8 +101,10 @@ TEST_F(SettingsCommands, ModifyAppliesEveryItemOrNone) {
     std::string reason;
   };
   const Case cases[] = {
-      {"root_distance_multiplier=100; enable_search_extensions=false", "unknown variable:  enable_search_extensions"},
-      {"root_distance_multiplier=100;root_distance_multiplier=0", "could not parse new value: value out of bounds"},
+      {"root_distance_multiplier=100; enable_search_extensions=false",
+       "unknown variable:  enable_search_extensions"},
+      {"root_distance_multiplier=100;root_distance_multiplier=0",
+       "could not parse new value: value out of bounds"},
       {"root_distance_multiplier=100;checking_move_sorting_bonus_if_playing_for_mate=1 2 3",
        "could not parse new value: "},
       {"root_distance_multiplier=100;enable_search_extensions", "seperator missing (';')"},
@@ -122,7 +125,8 @@ TEST_F(SettingsCommands, ChangingCommandsNeedForceMode) {
     E().settings.game_mode = mode;
     EXPECT_EQ(Exec(new Command_ModifySettingVariables("root_distance_multiplier=1", "m")),
               "ErrorCommand Error (must be in force mode): m");
-    EXPECT_EQ(Exec(new Command_ReadSearchSettings(path, "r")), "ErrorCommand Error (must be in force mode): r");
+    EXPECT_EQ(Exec(new Command_ReadSearchSettings(path, "r")),
+              "ErrorCommand Error (must be in force mode): r");
     EXPECT_EQ(Exec(new Command_WriteSearchSettings(path, "w")), "") << "writing runs in any mode";
     EXPECT_EQ(Exec(new Command_DisplaySettingVariables("root_distance_multiplier", "d")).size(), 0u);
   }
@@ -199,8 +203,8 @@ TEST_F(SettingsCommands, AFailedWriteKeepsTheOldFileAndSaysSo) {
   setrlimit(RLIMIT_FSIZE, &saved_limit);
   signal(SIGXFSZ, old_handler);
 
-  EXPECT_EQ(outcome, "ErrorCommand Error (could not write search settings file: could not write file: " + path +
-                         " (the old file is kept)): write_settings keep.txt");
+  EXPECT_EQ(outcome, "ErrorCommand Error (could not write search settings file: could not write file: " +
+                         path + " (the old file is kept)): write_settings keep.txt");
   EXPECT_EQ(ReadWholeFile(path), "old settings\n");
 }
 

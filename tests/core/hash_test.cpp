@@ -266,8 +266,9 @@ TEST(TranspositionTable, RandomStoresKeepTheBucketInvariants) {
   for (int step = 0; step < 20000; ++step) {
     if (next(40) == 0) age = age % 3 + 1;  // a recurring age, as after a wrap
     const uint64_t key = 1 + next(5);
-    TRANSPOSITION_ENTRY entry = next(8) == 0 ? TRANSPOSITION_ENTRY(key, 1 + next(100), next(18), 0, false, false)
-                                             : Result(key, next(400) - 200, next(300) - 10, next(2) == 0);
+    TRANSPOSITION_ENTRY entry = next(8) == 0
+                                    ? TRANSPOSITION_ENTRY(key, 1 + next(100), next(18), 0, false, false)
+                                    : Result(key, next(400) - 200, next(300) - 10, next(2) == 0);
     StoreInBucket(bucket, age, entry);
 
     SCOPED_TRACE(step);

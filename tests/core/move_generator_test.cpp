@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/allocation_counter.h"
 #include "core/attacks.h"
 #include "core/bitboard_tables.h"
 #include "core/board.h"
@@ -18,8 +19,6 @@
 #include "core/perft.h"
 #include "core/position_keys.h"
 #include "util/header_constants.h"
-
-#include "common/allocation_counter.h"
 
 namespace {
 

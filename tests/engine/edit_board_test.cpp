@@ -114,10 +114,10 @@ TEST(EditBoard, ValidityOfEditedPositions) {
     bool valid;
   };
   const Case cases[] = {
-      {"d4", PAWN, WHITE, true},         {"d8", PAWN, WHITE, false},   // pawn on the last rank
-      {"d1", -PAWN, BLACK, false},       {"e2", -KING, WHITE, false},  // a second black king, kings touching
-      {"a5", KING, WHITE, false},        {"e5", -ROOK, WHITE, true},   // two white kings; White to move in check
-      {"e5", -ROOK, BLACK, false},       {"b5", BISHOP, WHITE, false},  // the side not to move in check
+      {"d4", PAWN, WHITE, true},   {"d8", PAWN, WHITE, false},    // pawn on the last rank
+      {"d1", -PAWN, BLACK, false}, {"e2", -KING, WHITE, false},   // a second black king, kings touching
+      {"a5", KING, WHITE, false},  {"e5", -ROOK, WHITE, true},    // two white kings; White to move in check
+      {"e5", -ROOK, BLACK, false}, {"b5", BISHOP, WHITE, false},  // the side not to move in check
       {"b5", BISHOP, BLACK, true},
   };
   for (const Case& c : cases) {

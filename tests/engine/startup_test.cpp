@@ -1,11 +1,12 @@
 // Start-up fills every layer's tables once; calling it again must not draw
 // new keys or refill anything.
+#include "engine/startup.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 #include "core/bitboard_tables.h"
-#include "engine/startup.h"
 #include "eval/evaluator.h"
 
 TEST(Startup, InitializeGlobalsIsIdempotent) {

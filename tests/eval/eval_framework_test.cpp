@@ -167,7 +167,7 @@ TEST(ScorePairs, AccumulatorFormsAgreeWithPackedArithmetic) {
     int attacking;
   };
   const Step steps[] = {{0, 30000, -30000}, {0, 5000, -5000}, {1, -7, 9},
-                        {1, 32767, -32768}, {0, -1, 1},      {1, 123, 456}};
+                        {1, 32767, -32768}, {0, -1, 1},       {1, 123, 456}};
   const ScorePair start = MakeScorePair(-20000, 20000);
   ScoreAccumulator by_pair(start);
   ScoreAccumulator by_halves(start);

@@ -145,7 +145,8 @@ TEST(TermsPawnAnalysis, CentreHoles) {
       // Every centre square is within reach of both sides' pawns.
       {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 0, 0},
       // Edge pawns reach only the b- and g-files; no pawns at all is all holes.
-      {"4k3/8/8/8/8/8/P6P/4K3 w - - 0 1", Squares({"d4", "e4", "d5", "e5"}), Squares({"d4", "e4", "d5", "e5"})},
+      {"4k3/8/8/8/8/8/P6P/4K3 w - - 0 1", Squares({"d4", "e4", "d5", "e5"}),
+       Squares({"d4", "e4", "d5", "e5"})},
       // Occupied squares are no holes; e4 never reaches d4 or e5, nor d5 them.
       {"4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1", Squares({"d4", "e5"}), Squares({"d4", "e5"})},
       // An e-pawn with a free path reaches d4 and d5 but never its own file...

@@ -39,7 +39,9 @@ class Ordering : public ::testing::Test {
     ADD_FAILURE() << "no move " << coordinate;
     return 0;
   }
-  int Key(const std::string& coordinate, int bound = 0) { return TacticalMoveKey(Find(coordinate), bound, tree().board); }
+  int Key(const std::string& coordinate, int bound = 0) {
+    return TacticalMoveKey(Find(coordinate), bound, tree().board);
+  }
 
   // Every move the picker hands out, in order, with the codes it gave.
   std::vector<Move> PickAll(Move hash, int kind, Move k1, Move k2, std::vector<int>* codes = nullptr) {
@@ -50,8 +52,8 @@ class Ordering : public ::testing::Test {
     Move* block_end = begin;
     std::vector<Move> order;
     for (;;) {
-      const int code =
-          PickNextMove(picker, begin, end, block_begin, block_end, 0, hash, kind, k1, k2, *tree().history, 1, tree());
+      const int code = PickNextMove(picker, begin, end, block_begin, block_end, 0, hash, kind, k1, k2,
+                                    *tree().history, 1, tree());
       if (codes) codes->push_back(code);
       for (Move* c = block_begin; c < block_end; ++c) {
         if (code == PICK_BEST_LAST) std::swap(*c, *std::max_element(c, block_end));
@@ -171,8 +173,9 @@ TEST_F(Ordering, HistoryKeysScaleTheCountAndKeepAtLeastOne) {
 }
 
 TEST(OrderingWords, KeysCompareAsUnsignedWords) {
-  Move words[] = {WithOrderKey(MakeMoveWord(1, 2, KNIGHT), 255), WithOrderKey(MakeMoveWord(3, 4, KNIGHT), 300),
-                  WithOrderKey(MakeMoveWord(5, 6, KNIGHT), 0), WithOrderKey(MakeMoveWord(7, 8, KNIGHT), 511)};
+  Move words[] = {WithOrderKey(MakeMoveWord(1, 2, KNIGHT), 255),
+                  WithOrderKey(MakeMoveWord(3, 4, KNIGHT), 300), WithOrderKey(MakeMoveWord(5, 6, KNIGHT), 0),
+                  WithOrderKey(MakeMoveWord(7, 8, KNIGHT), 511)};
   SortMovesDescending(std::begin(words), std::end(words));
   EXPECT_EQ(OrderKey(words[0]), 511);
   EXPECT_EQ(OrderKey(words[1]), 300);

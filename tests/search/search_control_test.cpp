@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "common/allocation_counter.h"
 #include "core/hash.h"
 #include "eval/position_type.h"
 #include "search/fresh_state.h"
@@ -16,8 +17,6 @@
 #include "search/search_tree.h"
 #include "search/silent_driver.h"
 #include "search_test_util.h"
-
-#include "common/allocation_counter.h"
 
 namespace {
 

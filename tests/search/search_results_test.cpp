@@ -135,9 +135,9 @@ TEST(SearchEndings, KingAndPawnEndingsScoreDrawOrWinThroughTheBitbase) {
     const char* fen;
     int outcome;
   } cases[] = {
-      {"4k3/8/4P3/4K3/8/8/8/8 b - - 0 1", 0},  {"8/8/1k6/8/8/8/P7/K7 w - - 0 1", 0},
-      {"8/8/8/4k3/8/8/3KP3/8 b - - 0 1", 0},   {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", 1},
-      {"4k3/8/4K3/4P3/8/8/8/8 w - - 0 1", 1},  {"4k3/8/4K3/4P3/8/8/8/8 b - - 0 1", -1},
+      {"4k3/8/4P3/4K3/8/8/8/8 b - - 0 1", 0}, {"8/8/1k6/8/8/8/P7/K7 w - - 0 1", 0},
+      {"8/8/8/4k3/8/8/3KP3/8 b - - 0 1", 0},  {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", 1},
+      {"4k3/8/4K3/4P3/8/8/8/8 w - - 0 1", 1}, {"4k3/8/4K3/4P3/8/8/8/8 b - - 0 1", -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fen);
@@ -170,7 +170,8 @@ TEST(SearchHashCollisions, IllegalStoredMovesNeverReachTheBoard) {
     transposition_table.Store(TRANSPOSITION_ENTRY(b.Key(), bogus, 0, 0, false, false));
     std::vector<Move> second;
     GenerateLegalMoves(b, second);
-    for (Move r : second) transposition_table.Store(TRANSPOSITION_ENTRY(b.KeyAfterMove(r), bogus, 0, 0, false, false));
+    for (Move r : second)
+      transposition_table.Store(TRANSPOSITION_ENTRY(b.KeyAfterMove(r), bogus, 0, 0, false, false));
   }
   SearchRequest request;
   request.max_depth = 5;

@@ -172,7 +172,7 @@ TEST(RegularFile, OnlyRegularFilesAreOpenedForReading) {
     bool opens;
   };
   const Case cases[] = {
-      {regular, true}, {link, true},           {fifo, false},
+      {regular, true},      {link, true},          {fifo, false},
       {"/dev/zero", false}, {dir.File(""), false}, {dir.File("missing"), false},
       {"", false},
   };
