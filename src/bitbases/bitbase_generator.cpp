@@ -3,10 +3,10 @@
 #include "bitbases/bitbase_generator.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -36,15 +36,17 @@ constexpr int ENTRY_WIN = 3;
 constexpr int ENTRY_LOSS = 1;
 constexpr int ENTRY_DRAW = 0;
 
-// The output file under construction. It is created exclusively under a
-// fresh temporary name beside the target (so no symbolic link is followed
-// and no existing file is touched), mapped read-write, and renamed over the
-// target by Commit only once every entry is in place. Destroying an
-// uncommitted file unmaps and removes the temporary file.
+// The output file under construction. Entries collect in memory (a file is
+// at most 2 MB); the file itself is created exclusively under a fresh
+// temporary name beside the target (so no symbolic link is followed and no
+// existing file is touched) and renamed over the target by Commit only once
+// every byte is written and on disk. A writable mapping is not used: a full
+// disk would make a store into it fault instead of failing a write. Any
+// failure, or destroying an uncommitted file, removes the temporary file.
 class BitbaseFileUnderConstruction {
  public:
   BitbaseFileUnderConstruction(const std::string& target_path, std::size_t file_size)
-      : target(target_path), size(file_size) {
+      : target(target_path), data(file_size, 0) {
     std::vector<char> name(target.begin(), target.end());
     const std::string suffix = ".part-XXXXXX";
     name.insert(name.end(), suffix.begin(), suffix.end());
@@ -52,24 +54,18 @@ class BitbaseFileUnderConstruction {
     descriptor = mkstemp(name.data());
     if (descriptor < 0) throw GenerationFailed(TEXT_IO_ERROR);
     temporary = name.data();
-    if (fchmod(descriptor, 0644) != 0 || ftruncate(descriptor, off_t(size)) != 0) Fail();
-    void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, descriptor, 0);
-    if (mapped == MAP_FAILED) Fail();
-    data = static_cast<std::uint8_t*>(mapped);
+    if (fchmod(descriptor, 0644) != 0) Fail();
   }
   BitbaseFileUnderConstruction(const BitbaseFileUnderConstruction&) = delete;
   BitbaseFileUnderConstruction& operator=(const BitbaseFileUnderConstruction&) = delete;
   ~BitbaseFileUnderConstruction() { Discard(); }
 
-  // A new file reads as zeros, so entries are only ever ORed in.
+  // The buffer starts as zeros, so entries are only ever ORed in.
   void AddEntry(int offset, int shift, int entry) { data[offset] |= std::uint8_t(entry << shift); }
 
   // Writes everything to disk, then gives the file its real name.
   void Commit() {
-    const bool synced = msync(data, size, MS_SYNC) == 0;
-    munmap(data, size);
-    data = nullptr;
-    if (!synced || fsync(descriptor) != 0) Fail();
+    if (!WriteAll() || fsync(descriptor) != 0) Fail();
     const int closed = close(descriptor);
     descriptor = -1;
     if (closed != 0 || std::rename(temporary.c_str(), target.c_str()) != 0) Fail();
@@ -77,14 +73,25 @@ class BitbaseFileUnderConstruction {
   }
 
  private:
+  // Retries short writes and interrupted calls; a full disk or the file-size
+  // limit ends it with an error.
+  bool WriteAll() {
+    std::size_t done = 0;
+    while (done < data.size()) {
+      const ssize_t written = write(descriptor, data.data() + done, data.size() - done);
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) return false;
+      done += std::size_t(written);
+    }
+    return true;
+  }
+
   [[noreturn]] void Fail() {
     Discard();
     throw GenerationFailed(TEXT_IO_ERROR);
   }
 
   void Discard() {
-    if (data != nullptr) munmap(data, size);
-    data = nullptr;
     if (descriptor >= 0) close(descriptor);
     descriptor = -1;
     if (!temporary.empty()) unlink(temporary.c_str());
@@ -93,9 +100,8 @@ class BitbaseFileUnderConstruction {
 
   std::string target;
   std::string temporary;
-  std::size_t size;
+  std::vector<std::uint8_t> data;
   int descriptor = -1;
-  std::uint8_t* data = nullptr;
 };
 
 // Entry from the sign of a score seen by the side that the file counts as

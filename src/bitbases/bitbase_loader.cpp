@@ -1,10 +1,18 @@
-// Mapping the bitbase files. Everything the loader writes goes to the log
+// Loading the bitbase files. Everything the loader writes goes to the log
 // only; a missing or damaged file disables just its own bitbase.
+//
+// The two files are small (about 3 MB together), so they are read into
+// memory rather than mapped: a file that another program cuts short or
+// rewrites while the engine runs then cannot fault a probe.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <memory>
 
 #include "bitbases/bitbases.h"
 #include "util/atomic_file.h"
-#include "util/memory_mapped_file.h"
 #include "util/output_log.h"
 #include "util/terminal.h"
 
@@ -15,25 +23,46 @@ const std::uint8_t* rammed_pawn_bitbase_data = nullptr;
 
 namespace {
 
-// Owners of the current mappings; they unmap at process exit.
-std::unique_ptr<OrvexUtils::ReadOnlyMemoryMappedFile> two_pawns_mapping;
-std::unique_ptr<OrvexUtils::ReadOnlyMemoryMappedFile> rammed_pawn_mapping;
+// Owners of the bytes of the loaded files; they live until exit.
+std::unique_ptr<std::uint8_t[]> two_pawns_bytes;
+std::unique_ptr<std::uint8_t[]> rammed_pawn_bytes;
 
-// Switches the pointer to the new mapping before the old one is unmapped,
-// so a probe never reads a released page.
-void OpenBitbase(const std::string& path, std::size_t size, const std::uint8_t*& data,
-                 std::unique_ptr<OrvexUtils::ReadOnlyMemoryMappedFile>& owner) {
-  // A FIFO would block the engine and a device is no bitbase: only a
-  // regular file is mapped.
-  if (!OrvexUtils::IsRegularFile(path)) throw CouldNotOpenFileException(path);
-  std::unique_ptr<OrvexUtils::ReadOnlyMemoryMappedFile> mapping;
-  try {
-    mapping = std::make_unique<OrvexUtils::ReadOnlyMemoryMappedFile>(path, size);
-  } catch (const OrvexUtils::ReadOnlyMemoryMappedFile::IOException&) {
-    throw CouldNotOpenFileException(path);
+// Reads exactly size bytes into buffer; false when the file has another
+// size, including one that changes while it is read.
+bool ReadExactly(int descriptor, std::uint8_t* buffer, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t got = read(descriptor, buffer + done, size - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    done += std::size_t(got);
   }
-  data = reinterpret_cast<const std::uint8_t*>(mapping->Data());
-  owner = std::move(mapping);
+  std::uint8_t beyond;
+  ssize_t got;
+  while ((got = read(descriptor, &beyond, 1)) < 0 && errno == EINTR) {
+  }
+  return got == 0;
+}
+
+// Switches the pointer to the new bytes before the old ones are released,
+// so a probe never reads freed memory.
+void OpenBitbase(const std::string& path, std::size_t size, const std::uint8_t*& data,
+                 std::unique_ptr<std::uint8_t[]>& owner) {
+  // A FIFO would block the engine and a device is no bitbase: only a
+  // regular file is read. Not waiting on open, and the check after it,
+  // cover a FIFO put in the file's place in between.
+  if (!OrvexUtils::IsRegularFile(path)) throw CouldNotOpenFileException(path);
+  auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) throw CouldNotOpenFileException(path);
+  struct stat status;
+  const bool ok = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+                  static_cast<std::uint64_t>(status.st_size) == size &&
+                  ReadExactly(descriptor, bytes.get(), size);
+  close(descriptor);
+  if (!ok) throw CouldNotOpenFileException(path);
+  data = bytes.get();
+  owner = std::move(bytes);
 }
 
 // One file's load and its log line. The two files' texts differ only in
@@ -63,11 +92,11 @@ std::string JoinPath(const std::string& directory, const std::string& file_name)
 }
 
 void OpenTwoPawnsBitbase(const std::string& path) {
-  OpenBitbase(path, TWO_PAWNS_BITBASE_SIZE, two_pawns_bitbase_data, two_pawns_mapping);
+  OpenBitbase(path, TWO_PAWNS_BITBASE_SIZE, two_pawns_bitbase_data, two_pawns_bytes);
 }
 
 void OpenRammedPawnBitbase(const std::string& path) {
-  OpenBitbase(path, RAMMED_PAWN_BITBASE_SIZE, rammed_pawn_bitbase_data, rammed_pawn_mapping);
+  OpenBitbase(path, RAMMED_PAWN_BITBASE_SIZE, rammed_pawn_bitbase_data, rammed_pawn_bytes);
 }
 
 void LoadBitbasesFrom(const std::string& directory) {

@@ -1,5 +1,5 @@
 // The engine's own bitbases for three pawn endings: the built-in table for
-// king and pawn against king, and the two mapped files for king and pawn
+// king and pawn against king, and the two files for king and pawn
 // against king and pawn ("kp_kp.obb") and for king and two pawns against
 // king and pawn with a rammed pair ("kpp_kp_ram.obb").
 #pragma once
@@ -31,7 +31,8 @@ constexpr int RAMMED_PAWN_KING_ROW = 32;
 constexpr const char* TWO_PAWNS_BITBASE_FILE = "kp_kp.obb";
 constexpr const char* RAMMED_PAWN_BITBASE_FILE = "kpp_kp_ram.obb";
 
-// Mapped bytes of the bitbase files; null until a file has been loaded.
+// Bytes of the bitbase files, read into memory; null until a file has been
+// loaded.
 extern const std::uint8_t* two_pawns_bitbase_data;
 extern const std::uint8_t* rammed_pawn_bitbase_data;
 
@@ -42,7 +43,7 @@ class CouldNotOpenFileException : public OrvexException {
 
 // Loading
 
-// Maps both bitbase files from the bitbase directory; reports to the log
+// Reads both bitbase files from the bitbase directory; reports to the log
 // only. Never fails: a missing or broken file only disables its bitbase.
 void LoadBitbases();
 // The same with an explicit directory (the loader's own step; tests use it).

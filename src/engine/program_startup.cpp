@@ -6,11 +6,14 @@
 #include <csignal>
 #include <cstdlib>
 #include <exception>
+#include <iostream>
 
 #include "bitbases/bitbases.h"
 #include "core/hash.h"
 #include "engine/engine_driver.h"
 #include "engine/startup.h"
+#include "util/conversions.h"
+#include "util/header_constants.h"
 #include "util/terminal.h"
 
 namespace OrvexStartup {
@@ -57,10 +60,20 @@ void ProtectTerminalSettings() {
 }
 
 void ResizeHashTables() {
-  // A table whose storage cannot be had keeps its old size.
-  transposition_table.Resize(TRANSPOSITION_TABLE_BYTES);
-  pawn_hash_table.Resize(PAWN_HASH_TABLE_BYTES);
-  evaluation_hash_table.Resize(EVALUATION_HASH_TABLE_BYTES);
+  ResizeHashTable(HASH_NAME_TRANS, transposition_table, TRANSPOSITION_TABLE_BYTES, std::cerr);
+  ResizeHashTable(HASH_NAME_PAWN, pawn_hash_table, PAWN_HASH_TABLE_BYTES, std::cerr);
+  ResizeHashTable(HASH_NAME_EVAL, evaluation_hash_table, EVALUATION_HASH_TABLE_BYTES, std::cerr);
+}
+
+bool ResizeHashTable(const std::string& name, ABSTRACT_HASH_TABLE& table, uint64_t bytes,
+                     std::ostream& notice) {
+  // A table whose storage cannot be had keeps its old size; the user is told
+  // on standard error, which an interface on the other end of the pipes
+  // never reads as a command.
+  if (table.Resize(bytes)) return true;
+  notice << "Warning: could not allocate the " << name << " at " << SizeToText(bytes) << ", it has "
+         << SizeToText(table.SizeInBytes()) << std::endl;
+  return false;
 }
 
 std::vector<std::string> CollectArguments(int argc, const char* const* argv) {
@@ -71,6 +84,9 @@ std::vector<std::string> CollectArguments(int argc, const char* const* argv) {
 }
 
 int RunProgram(int argc, const char* const* argv) {
+  // A write past the file-size limit then fails with EFBIG like any other
+  // failed write, instead of ending the engine and the game in it.
+  std::signal(SIGXFSZ, SIG_IGN);
   StartupHook();
   InitializeGlobals();
   ProtectTerminalSettings();

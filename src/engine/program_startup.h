@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <vector>
+
+class ABSTRACT_HASH_TABLE;
 
 namespace OrvexStartup {
 
@@ -13,8 +16,12 @@ constexpr uint64_t TRANSPOSITION_TABLE_BYTES = uint64_t{32} << 20;
 constexpr uint64_t PAWN_HASH_TABLE_BYTES = uint64_t{4} << 20;
 constexpr uint64_t EVALUATION_HASH_TABLE_BYTES = uint64_t{4} << 20;
 
-// Resizes the three hash tables; a table that cannot grow keeps its size.
+// Resizes the three hash tables to their working sizes; a table that cannot
+// grow keeps its size, and a warning line says what it got.
 void ResizeHashTables();
+// Resizes one table, writing the warning line to notice when it fails.
+bool ResizeHashTable(const std::string& name, ABSTRACT_HASH_TABLE& table, uint64_t bytes,
+                     std::ostream& notice);
 // The arguments after the program path that are not empty, in order.
 std::vector<std::string> CollectArguments(int argc, const char* const* argv);
 // Keeps the terminal settings standard input had at start, and brings them

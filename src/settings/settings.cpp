@@ -199,16 +199,15 @@ std::string& Settings::ToText(std::string& out) const {
 
 // The text goes to a temporary file beside the target, which replaces the
 // target only once it is completely written and closed: a failed write is
-// reported and leaves the old file as it was. A link is followed; devices
-// and pipes are written in place.
+// reported, says when the old file was left as it was, and never touches
+// it. A link is followed; devices and pipes are written in place.
 void Settings::WriteFile(const std::string& file_name) const {
   std::string text;
   ToText(text);
   const OrvexUtils::AtomicWriteResult result = OrvexUtils::WriteFileAtomically(file_name, text);
-  if (result.status == OrvexUtils::AtomicWriteResult::OPEN_FAILED)
-    throw IO_Exception(ERR_OPEN_FILE_PREFIX + file_name);
-  if (result.status == OrvexUtils::AtomicWriteResult::WRITE_FAILED)
-    throw IO_Exception(ERR_WRITE_FILE_PREFIX + file_name);
+  if (!result.Ok())
+    throw IO_Exception(OrvexUtils::AtomicWriteFailureText(result, ERR_OPEN_FILE_PREFIX + file_name,
+                                                          ERR_WRITE_FILE_PREFIX + file_name));
 }
 
 // No settings line comes near this length; a longer one is malformed, so a

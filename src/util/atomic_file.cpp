@@ -52,9 +52,9 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
-// For targets that cannot be replaced by renaming (devices, pipes, a file in
-// a folder that takes no new files). Opening does not wait for a FIFO's
-// reader; once open, writes block as usual.
+// For targets that cannot be replaced by renaming (devices, pipes) and for
+// the file a dangling link names. Opening does not wait for a FIFO's reader;
+// once open, writes block as usual.
 Result WriteInPlace(const std::string& path, const std::string& text, bool create) {
   const int flags = O_WRONLY | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT | O_TRUNC : 0);
   const int fd = ::open(path.c_str(), flags, 0666);
@@ -90,8 +90,9 @@ AtomicWriteResult WriteFileAtomically(const std::string& path, const std::string
 
   std::string temp_name = target + ".XXXXXX";
   const int fd = ::mkstemp(temp_name.data());
-  if (fd < 0 && exists) return WriteInPlace(target, text, true);
-  if (fd < 0) return Failure(Result::OPEN_FAILED, false);
+  // Writing the target in place instead would truncate it first, and a
+  // failure part way would then lose the old file: no temporary file, no write.
+  if (fd < 0) return Failure(Result::OPEN_FAILED, exists);
   bool ok = ::fchmod(fd, exists ? (info.st_mode & 07777) : NewFileMode()) == 0;
   // Only a privileged writer can hand the file back to its owner; the
   // others keep their own ownership, as a rewrite in place would not.

@@ -27,10 +27,12 @@ inline const std::string NOTE_OLD_FILE_KEPT = "the old file is kept";
 // the target's folder, every write, the flush to disk and the close are
 // checked, and only then is it renamed over the target (keeping the old
 // file's permissions). On any failure the temporary file is removed and the
-// old file stays as it was. A symbolic link is followed, so the link stays
-// and the file it names is replaced. A device or FIFO cannot be replaced and
-// is written in place; a FIFO without a reader fails at once instead of
-// blocking.
+// old file stays as it was. When no temporary file can be made there (a
+// folder that takes no new files, a name too long for the suffix), nothing
+// is written and the old file is kept. A symbolic link is followed, so the
+// link stays and the file it names is replaced. A device or FIFO cannot be
+// replaced and is written in place; a FIFO without a reader fails at once
+// instead of blocking.
 AtomicWriteResult WriteFileAtomically(const std::string& path, const std::string& text);
 
 // The reason of a failed write: open_reason when the file could not be

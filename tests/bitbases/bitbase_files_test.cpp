@@ -2,17 +2,21 @@
 // entries through the two-pawns and rammed-pawn probes. Files are written
 // into a fresh temporary directory.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bitbases/bitbases.h"
 #include "bitbases/test_positions.h"
+#include "util/child_process.h"
 #include "util/output_log.h"
 
 using OrvexTest::MakeBoard;
@@ -107,7 +111,7 @@ TEST_F(BitbaseFiles, FilesOfAWrongSizeAreRefused) {
   }
   try {
     OrvexBitbases::OpenTwoPawnsBitbase(Path(OrvexBitbases::TWO_PAWNS_BITBASE_FILE));
-    ADD_FAILURE() << "a short file was mapped";
+    ADD_FAILURE() << "a short file was loaded";
   } catch (const OrvexBitbases::CouldNotOpenFileException& e) {
     EXPECT_EQ(e.What(), "Could not open file '" + Path("kp_kp.obb") + "'");
   }
@@ -163,12 +167,52 @@ TEST_F(BitbaseFiles, ProbesReadTheDocumentedEntries) {
       OrvexBitbases::ProbeBitbases(MakeBoard("2k5/8/8/3pP3/3P4/8/8/6K1", WHITE, OrvexTest::Sq("d6")), score));
   EXPECT_FALSE(OrvexBitbases::ProbeBitbases(MakeBoard("2k5/8/8/4p3/4P3/8/7P/5BK1", WHITE), score));
 
-  // A reload with a broken file keeps the earlier mapping.
-  const uint8_t* mapped = OrvexBitbases::two_pawns_bitbase_data;
+  // A reload with a broken file keeps the bytes loaded earlier.
+  const uint8_t* loaded = OrvexBitbases::two_pawns_bitbase_data;
   WriteFile(OrvexBitbases::TWO_PAWNS_BITBASE_FILE, 10);
   EXPECT_NE(Load().find("Warning: Failed to open two pawns bitbases.\n"), std::string::npos);
-  EXPECT_EQ(OrvexBitbases::two_pawns_bitbase_data, mapped);
+  EXPECT_EQ(OrvexBitbases::two_pawns_bitbase_data, loaded);
   EXPECT_EQ(OrvexBitbases::LookupTwoPawnsBitbase(WHITE, 4, 60, 8, 55), 3);
+}
+
+// The files are read when loaded, so another program cutting a file short
+// or rewriting it afterwards changes no answer; a mapped file would fault at
+// the next probe or answer from the new bytes. Run in a child, which a
+// fault would end.
+TEST_F(BitbaseFiles, AFileChangedAfterLoadingChangesNoAnswer) {
+  const Board boards[] = {MakeBoard("4k3/7p/8/8/8/8/P7/4K3", WHITE),
+                          MakeBoard("2k5/8/8/4p3/4P3/8/7P/6K1", WHITE)};
+  const auto answers = [&] {
+    std::string text;
+    for (const Board& board : boards) {
+      int score = 0;
+      text += OrvexBitbases::ProbeBitbases(board, score) ? std::to_string(score) + " " : "none ";
+    }
+    return text + "\n";
+  };
+  struct Change {
+    const char* what;
+    bool refill;  // cut to nothing, then back to the full size in zeros
+  };
+  for (const Change& change : {Change{"cut short", false}, Change{"rewritten with zeros", true}}) {
+    WriteFile(OrvexBitbases::TWO_PAWNS_BITBASE_FILE, OrvexBitbases::TWO_PAWNS_BITBASE_SIZE,
+              {{48204, 3 << 6}});
+    WriteFile(OrvexBitbases::RAMMED_PAWN_BITBASE_FILE, OrvexBitbases::RAMMED_PAWN_BITBASE_SIZE,
+              {{1081405, 3 << 4}});
+    const ChildResult child = RunInChild([&] {
+      OrvexBitbases::LoadBitbasesFrom(dir);
+      std::cout << answers();
+      for (const auto& [name, size] :
+           {std::pair{OrvexBitbases::TWO_PAWNS_BITBASE_FILE, OrvexBitbases::TWO_PAWNS_BITBASE_SIZE},
+            std::pair{OrvexBitbases::RAMMED_PAWN_BITBASE_FILE, OrvexBitbases::RAMMED_PAWN_BITBASE_SIZE}})
+        if (truncate(Path(name).c_str(), 0) != 0 ||
+            (change.refill && truncate(Path(name).c_str(), off_t(size)) != 0))
+          std::cout << "could not change " << name << "\n";
+      std::cout << answers();
+    });
+    EXPECT_TRUE(child.Exited(0)) << change.what << ": status " << child.status;
+    EXPECT_EQ(child.output, "32671 32671 \n32671 32671 \n") << change.what;
+  }
 }
 
 }  // namespace

@@ -1,23 +1,31 @@
 // Bitbase generation from test tables: every kp_kp entry against the tables'
 // pattern, the rammed-pawn file from all-draw tables, the start check, and a
 // failed, killed or misdirected run never leaving a file under the bitbase's
-// name.
+// name nor harming an older one.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+// Named in the tablebase headers, but a macro in <sys/mount.h>.
+#undef BLOCK_SIZE
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <memory>
 #include <sstream>
 #include <thread>
 
 #include "bitbases/bitbase_generator.h"
 #include "bitbases/bitbases.h"
 #include "bitbases/pawn_ending_tables.h"
+#include "common/file_size_limit.h"
 #include "core/board.h"
+#include "util/child_process.h"
 #include "util/output_log.h"
 #include "util/terminal.h"
 
@@ -168,6 +176,57 @@ TEST(BitbaseGeneratorFailure, AKilledRunLeavesNoFileUnderTheBitbaseName) {
   OrvexBitbases::two_pawns_bitbase_data = nullptr;
   OrvexBitbases::LoadBitbasesFrom(out.Path());
   EXPECT_EQ(OrvexBitbases::two_pawns_bitbase_data, nullptr);
+}
+
+// Mounts a small memory file system on path, seen by this process alone: a
+// new mount namespace, inside a new user namespace when not privileged.
+// False where the system allows neither.
+bool MountSmallFileSystem(const std::string& path) {
+  if (unshare(CLONE_NEWNS) != 0) {
+    const std::string uid_map = "0 " + std::to_string(geteuid()) + " 1";
+    const std::string gid_map = "0 " + std::to_string(getegid()) + " 1";
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+    std::ofstream("/proc/self/setgroups") << "deny";
+    std::ofstream("/proc/self/uid_map") << uid_map;
+    std::ofstream("/proc/self/gid_map") << gid_map;
+  }
+  // Private, so the mount never reaches the namespace the test started in.
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+  return mount("orvex_test", path.c_str(), "tmpfs", 0, "size=64k") == 0;
+}
+
+// A run that cannot write its whole file, on a full disk or past the
+// file-size limit (SIGXFSZ ignored, as the engine does), reports an IO error,
+// removes its temporary file and leaves an older file of the bitbase's name
+// as it was. Each runs in a child, which a fault would end.
+TEST(BitbaseGeneratorFailure, AFullDiskOrTheFileSizeLimitKeepsTheOldFile) {
+  ScratchDir tables;
+  WriteDrawnKpkpTables(tables);
+  OpenTables(tables);
+  for (const bool full_disk : {true, false}) {
+    ScratchDir out;
+    const std::string target = out.File("kp_kp.obb");
+    const ChildResult child = RunInChild([&] {
+      if (full_disk && !MountSmallFileSystem(out.Path())) {
+        std::cout << "no mount";
+        return;
+      }
+      std::ofstream(target) << "old bitbase\n";
+      std::unique_ptr<test_common::FileSizeLimit> limit;
+      if (!full_disk) limit = std::make_unique<test_common::FileSizeLimit>(100000);
+      std::cout << FailureText(&OrvexGenerator::GenerateTwoPawnsBitbase, target) << "\n";
+      limit.reset();
+      std::cout << ReadFile(target);
+      for (const std::string& name : FileNames(out.Path())) std::cout << name << "\n";
+    });
+    if (full_disk && child.output == "no mount") {
+      std::cout << "no small file system could be mounted; the full disk is not tried\n";
+      continue;
+    }
+    const char* what = full_disk ? "full disk" : "file-size limit";
+    EXPECT_TRUE(child.Exited(0)) << what << ": status " << child.status;
+    EXPECT_EQ(child.output, "IO error\nold bitbase\nkp_kp.obb\n") << what;
+  }
 }
 
 // ---- Whole files

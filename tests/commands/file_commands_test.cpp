@@ -6,7 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "commands/engine_fixture.h"
@@ -250,26 +253,41 @@ TEST_F(FileCommands, PgnShapesMetInPractice) {
 
 using test_common::FileSizeLimit;
 
+// A file-size limit makes a write fail part way, as a full disk would. A
+// name with no room for the temporary suffix gets no temporary file at all:
+// writing the old file in place instead would have cut it to the limit.
 TEST_F(FileCommands, AFailedWriteKeepsTheOldFileAndSaysSo) {
-  const std::string fen = dir.File("keep.fen");
-  const std::string pgn = dir.File("keep.pgn");
-  WriteText(fen, "old fen\n");
-  WriteText(pgn, "old pgn\n");
+  const std::string long_name(NAME_MAX - 4, 'g');
+  struct Case {
+    std::string name;
+    bool pgn;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"keep.fen", false, "could not write FEN file"},
+      {"keep.pgn", true, "could not write PGN file"},
+      {long_name + ".fen", false, "could not open file"},
+      {long_name + ".pgn", true, "could not open file"},
+  };
   Force();
   Play(OPENING_COORDINATES);
-  std::string fen_outcome;
-  std::string pgn_outcome;
-  {
-    FileSizeLimit limit(8);
-    fen_outcome = Exec(new Command_WriteFEN(fen, "write_fen keep.fen"));
-    pgn_outcome = Exec(new Command_WritePGN(pgn, "write_pgn keep.pgn"));
+  for (const Case& c : cases) {
+    const std::string path = dir.File(c.name);
+    WriteText(path, "old file\n");
+    const std::string line = (c.pgn ? "write_pgn " : "write_fen ") + c.name;
+    std::string outcome;
+    {
+      FileSizeLimit limit(8);
+      outcome = Exec(c.pgn ? static_cast<Command*>(new Command_WritePGN(path, line))
+                           : static_cast<Command*>(new Command_WriteFEN(path, line)));
+    }
+    EXPECT_EQ(outcome, "ErrorCommand Error (" + c.reason + " (the old file is kept)): " + line);
+    EXPECT_EQ(ReadWholeFile(path), "old file\n") << c.name;
   }
-  EXPECT_EQ(fen_outcome,
-            "ErrorCommand Error (could not write FEN file (the old file is kept)): write_fen keep.fen");
-  EXPECT_EQ(pgn_outcome,
-            "ErrorCommand Error (could not write PGN file (the old file is kept)): write_pgn keep.pgn");
-  EXPECT_EQ(ReadWholeFile(fen), "old fen\n");
-  EXPECT_EQ(ReadWholeFile(pgn), "old pgn\n");
+  EXPECT_EQ(
+      std::distance(std::filesystem::directory_iterator(dir.File("")), std::filesystem::directory_iterator()),
+      4)
+      << "no temporary file is left";
 
   EXPECT_EQ(Exec(new Command_WriteFEN(dir.File("no/such/dir.fen"), "write_fen x")),
             "ErrorCommand Error (could not open file): write_fen x");

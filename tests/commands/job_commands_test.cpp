@@ -48,7 +48,7 @@ class JobCommands : public DriverTest {
   }
   void TearDown() override {
     output_log.SetFileName("");
-    // The mappings of this test's folder go with it.
+    // The bitbases loaded from this test's folder go with it.
     OrvexBitbases::two_pawns_bitbase_data = nullptr;
     OrvexBitbases::rammed_pawn_bitbase_data = nullptr;
     DriverTest::TearDown();

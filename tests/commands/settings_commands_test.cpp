@@ -1,16 +1,16 @@
 // modify_settings, display_settings, read_settings and write_settings: all
 // or nothing reaches the search parameters, displays write nothing on a
 // failure, files round-trip, and files that are not regular are refused.
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <fstream>
 #include <sstream>
 
 #include "commands/engine_fixture.h"
 #include "commands/more_commands.h"
+#include "common/file_size_limit.h"
 #include "settings/search_parameters.h"
 #include "settings/settings.h"
 #include "util/temp_dir.h"
@@ -189,23 +189,31 @@ TEST_F(SettingsCommands, ReadRefusesBadFilesAndChangesNothing) {
   EXPECT_NE(outcome.find("Parse error in line #5"), std::string::npos) << outcome;
 }
 
+// A file-size limit makes the write fail part way, as a full disk would. A
+// name with no room for the temporary suffix gets no temporary file at all:
+// writing the old file in place instead would have cut it to the limit.
 TEST_F(SettingsCommands, AFailedWriteKeepsTheOldFileAndSaysSo) {
   const std::string path = dir.File("keep.txt");
-  std::ofstream(path) << "old settings\n";
-  // A file-size limit makes the write fail part way, as a full disk would.
-  rlimit saved_limit;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved_limit), 0);
-  rlimit small = saved_limit;
-  small.rlim_cur = 100;
-  const auto old_handler = signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const std::string outcome = Exec(new Command_WriteSearchSettings(path, "write_settings keep.txt"));
-  setrlimit(RLIMIT_FSIZE, &saved_limit);
-  signal(SIGXFSZ, old_handler);
-
-  EXPECT_EQ(outcome, "ErrorCommand Error (could not write search settings file: could not write file: " +
-                         path + " (the old file is kept)): write_settings keep.txt");
-  EXPECT_EQ(ReadWholeFile(path), "old settings\n");
+  const std::string long_path = dir.File(std::string(NAME_MAX, 's'));
+  struct Case {
+    std::string path;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {path, "could not write file: " + path},
+      {long_path, "could not open file: " + long_path},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(c.path) << "old settings\n";
+    std::string outcome;
+    {
+      test_common::FileSizeLimit limit(100);
+      outcome = Exec(new Command_WriteSearchSettings(c.path, "write_settings keep.txt"));
+    }
+    EXPECT_EQ(outcome, "ErrorCommand Error (could not write search settings file: " + c.reason +
+                           " (the old file is kept)): write_settings keep.txt");
+    EXPECT_EQ(ReadWholeFile(c.path), "old settings\n");
+  }
 }
 
 TEST_F(SettingsCommands, WriteIntoAMissingFolderFailsWithTheWritersText) {

@@ -3,16 +3,22 @@
 // standard error, and edit mode with the lines that arrive along with it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "util/temp_dir.h"
 
 namespace {
 
@@ -41,8 +47,11 @@ std::string ReadAll(int descriptor) {
 }
 
 // Runs the program with the arguments; the input arrives in one write,
-// then the end of input. Inputs are small enough for the pipe.
-ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::string& input) {
+// then the end of input. Inputs are small enough for the pipe. A file-size
+// limit, when given, binds the program as `ulimit -f` would, with SIGXFSZ
+// at its default of ending the process.
+ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::string& input,
+                      rlim_t file_size_limit = RLIM_INFINITY) {
   int in[2], out[2], err[2];
   ProgramRun run;
   if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return run;
@@ -53,6 +62,13 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::stri
     dup2(out[1], 1);
     dup2(err[1], 2);
     for (const int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+    if (file_size_limit != RLIM_INFINITY) {
+      rlimit limit;
+      getrlimit(RLIMIT_FSIZE, &limit);
+      limit.rlim_cur = file_size_limit;
+      signal(SIGXFSZ, SIG_DFL);
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    }
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -170,6 +186,36 @@ TEST_F(Program, QuitInsideEditModeEndsTheProgram) {
        at = run.out.find("White 1> ", at + 1))
     ++prompts;
   EXPECT_EQ(prompts, 2u);
+}
+
+// A write past the file-size limit fails like any other failed write: the
+// engine reports it, keeps the old file and the game, and goes on.
+TEST_F(Program, AWritePastTheFileSizeLimitFailsAndTheEngineGoesOn) {
+  TempDir dir;
+  ASSERT_TRUE(dir.Ok());
+  const std::string fen = dir.File("keep.fen"), pgn = dir.File("keep.pgn"), settings = dir.File("keep.txt");
+  for (const std::string& path : {fen, pgn, settings}) std::ofstream(path) << "old file\n";
+
+  const ProgramRun run = RunProgram({},
+                                    "force\ne4\nwrite_fen " + fen + "\nwrite_pgn " + pgn +
+                                        "\nwrite_settings " + settings + "\nwrite_fen /dev/stdout\nquit\n",
+                                    16);
+  EXPECT_TRUE(run.Exited(0)) << "status " << run.status;
+  for (const std::string& line :
+       {"Error (could not write FEN file (the old file is kept)): write_fen " + fen + "\n",
+        "Error (could not write PGN file (the old file is kept)): write_pgn " + pgn + "\n",
+        "Error (could not write search settings file: could not write file: " + settings +
+            " (the old file is kept)): write_settings " + settings + "\n",
+        // The game is still there: a pipe has no size limit.
+        std::string("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1\n")})
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+  for (const std::string& path : {fen, pgn, settings}) EXPECT_EQ(ReadWholeFile(path), "old file\n") << path;
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.File("")))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"keep.fen", "keep.pgn", "keep.txt"}))
+      << "no temporary file is left";
 }
 
 // Standard input on a terminal: the XBoard front end makes it

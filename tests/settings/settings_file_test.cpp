@@ -1,17 +1,18 @@
 // Settings files: the writer, the reader with its warnings and errors, and
 // a failed write that must leave the old file alone.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
+#include "common/file_size_limit.h"
 #include "settings/globals_guard.h"
 #include "settings/settings.h"
 
@@ -312,31 +313,36 @@ TEST_F(SettingsFileTest, WriteIntoMissingDirectoryOrOntoADirectoryFails) {
   EXPECT_TRUE(fs::is_empty(dir_));
 }
 
+// A file-size limit makes the write fail part way, as a full disk would.
+// Without room for a temporary file beside the target nothing is written:
+// writing in place would have cut the old file to the limit.
 TEST_F(SettingsFileTest, FailedWriteReportsAndKeepsTheOldFile) {
   const std::string old_text = std::string(20000, '#') + "\n";
-  fs::path path = Write("settings.txt", old_text);
-
-  // A file-size limit makes the write fail part way, as a full disk would.
-  struct rlimit saved;
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  struct rlimit small = saved;
-  small.rlim_cur = 1000;
-  auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  std::string message;
-  try {
-    Settings().WriteFile(path.string());
-  } catch (const Settings::IO_Exception& e) {
-    message = e.What();
+  const fs::path path = Write("settings.txt", old_text);
+  const fs::path long_name = Write(std::string(NAME_MAX, 's'), old_text);
+  struct Case {
+    fs::path path;
+    std::string message;
+  };
+  const Case cases[] = {
+      {path, "could not write file: " + path.string() + " (the old file is kept)"},
+      {long_name, "could not open file: " + long_name.string() + " (the old file is kept)"},
+  };
+  for (const Case& c : cases) {
+    std::string message;
+    try {
+      test_common::FileSizeLimit limit(1000);
+      Settings().WriteFile(c.path.string());
+    } catch (const Settings::IO_Exception& e) {
+      message = e.What();
+    }
+    EXPECT_EQ(message, c.message);
+    EXPECT_EQ(ReadWhole(c.path), old_text) << c.path;
   }
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  ::signal(SIGXFSZ, old_handler);
-
-  EXPECT_EQ(message, "could not write file: " + path.string());
-  EXPECT_EQ(ReadWhole(path), old_text);
   std::vector<fs::path> left;
   for (const auto& entry : fs::directory_iterator(dir_)) left.push_back(entry.path());
-  EXPECT_EQ(left, std::vector<fs::path>{path}) << "the temporary file must be removed";
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<fs::path>{path, long_name})) << "the temporary file must be removed";
 }
 
 TEST_F(SettingsFileTest, ReplacingAFileKeepsItsModeAndItsLink) {
@@ -377,10 +383,15 @@ TEST_F(SettingsFileTest, WriteHonoursPermissions) {
   }
   EXPECT_EQ(ReadWhole(protected_file), "old\n");
 
-  // A writable file in a closed directory is written in place; a new file
-  // there cannot be made.
-  Settings().WriteFile(inside.string());
-  EXPECT_EQ(ReadWhole(inside), DefaultText());
+  // A closed directory takes no temporary file, so even a writable file
+  // there is left alone, and no new file can be made.
+  try {
+    Settings().WriteFile(inside.string());
+    ADD_FAILURE() << "a file in a closed directory was written in place";
+  } catch (const Settings::IO_Exception& e) {
+    EXPECT_EQ(e.What(), "could not open file: " + inside.string() + " (the old file is kept)");
+  }
+  EXPECT_EQ(ReadWhole(inside), "old\n");
   const fs::path new_file = closed_dir / "new.txt";
   try {
     Settings().WriteFile(new_file.string());

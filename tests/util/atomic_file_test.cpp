@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -98,6 +99,37 @@ TEST(AtomicFile, AFailedWriteOfANewFileLeavesNoFile) {
   EXPECT_TRUE(NamesIn(dir.File("")).empty());
   EXPECT_EQ(OrvexUtils::AtomicWriteFailureText(result, "could not open file", "could not write PGN file"),
             "could not write PGN file");
+}
+
+// Writing the target in place instead would truncate it first, so a write
+// failing part way (here under a file-size limit) would lose the old file.
+TEST(AtomicFile, WithoutATemporaryFileNothingIsWrittenAndTheOldFileIsKept) {
+  TempDir dir;
+  ASSERT_TRUE(dir.Ok());
+  const std::string closed = dir.File("closed");
+  ASSERT_TRUE(std::filesystem::create_directory(closed));
+  // The longest name a folder takes leaves no room for the temporary suffix.
+  std::vector<std::string> targets = {dir.File(std::string(NAME_MAX, 'n'))};
+  // A closed folder binds only an unprivileged user.
+  if (geteuid() != 0) targets.push_back(closed + "/settings.txt");
+  const std::string old_text(5000, '#');
+  for (const std::string& target : targets) WriteText(target, old_text);
+  ASSERT_EQ(chmod(closed.c_str(), 0555), 0);
+
+  for (const std::string& target : targets) {
+    AtomicWriteResult result;
+    {
+      FileSizeLimit limit(1024);
+      result = WriteFileAtomically(target, std::string(100000, 'x'));
+    }
+    EXPECT_EQ(result.status, AtomicWriteResult::OPEN_FAILED) << target;
+    EXPECT_TRUE(result.old_file_kept) << target;
+    EXPECT_EQ(OrvexUtils::AtomicWriteFailureText(result, "could not open file", "could not write FEN file"),
+              "could not open file (the old file is kept)")
+        << target;
+    EXPECT_EQ(ReadWholeFile(target), old_text) << target;
+  }
+  chmod(closed.c_str(), 0755);
 }
 
 TEST(AtomicFile, TargetsThatCannotBeCreatedAreOpenFailures) {
