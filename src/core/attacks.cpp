@@ -12,22 +12,26 @@ Bitboard AttackersOf(int square, const Board& board) {
   return attackers;
 }
 
-bool IsAttackedByPieces(int square, const Board& board, const PieceSet& attacker) {
-  const BitboardTables& t = bitboard_tables;
-  if (attacker.knights & t.knight_attacks[square]) return true;
-  if (SquareBit(attacker.king_square) & t.king_attacks[square]) return true;
-  if ((attacker.bishops | attacker.queens) & DiagonalAttacks(square, board)) return true;
-  if ((attacker.rooks | attacker.queens) & StraightAttacks(square, board)) return true;
-  return false;
-}
-
 Bitboard XrayAttackers(int square, int direction, const Board& board) {
   if (direction < DIR_WEST || direction > DIR_SOUTH_EAST) return 0;
   const Bitboard ray = bitboard_tables.rays[direction - 1][square];
   const Bitboard sliders = SlidersForDirection(direction, board.pieces[WHITE]) |
                            SlidersForDirection(direction, board.pieces[BLACK]);
+  // Most rays hold no slider of the kind: then there is nothing to look up.
+  if (!(ray & sliders)) return 0;
   return ray & AttacksAlongDirection(square, direction, board) & sliders;
 }
+
+namespace {
+
+// The whole line through two squares a direction code joins (1-8).
+Bitboard LineThrough(int a, int b, int direction) {
+  const BitboardTables& t = bitboard_tables;
+  return direction <= DIR_SOUTH ? t.rook_lines[a] & t.rook_lines[b]
+                                : t.diagonal_lines[a] & t.diagonal_lines[b];
+}
+
+}  // namespace
 
 Bitboard PinnedPieces(const Board& board, Bitboard candidates, const PieceSet& pinner_side, int square,
                       Bitboard pinner_mask) {
@@ -39,8 +43,10 @@ Bitboard PinnedPieces(const Board& board, Bitboard candidates, const PieceSet& p
     const int c = PopLowestSquare(candidates);
     const int d = bitboard_tables.direction[square][c];
     if (d == DIR_NONE) continue;
-    if (AttacksAlongDirection(c, d, board) & SlidersForDirection(d, pinner_side) & pinner_squares)
-      pinned |= SquareBit(c);
+    // Without a pinner anywhere on the line there is nothing to look up.
+    const Bitboard pinners = SlidersForDirection(d, pinner_side) & pinner_squares;
+    if (!(LineThrough(square, c, d) & pinners)) continue;
+    if (AttacksAlongDirection(c, d, board) & pinners) pinned |= SquareBit(c);
   }
   return pinned;
 }

@@ -7,18 +7,16 @@
 // Sliding attacks along one line through a square, up to and including the
 // first occupied square in each direction.
 inline Bitboard RankAttacks(int s, const Board& b) {
-  return bitboard_tables.rank_attacks[s][(b.occupied >> ((s & ~7))) & 0xff];
+  return bitboard_tables.inner_rank_attacks[s][(b.occupied >> ((s & ~7) + 1)) & 63];
 }
 inline Bitboard FileAttacks(int s, const Board& b) {
-  return bitboard_tables.file_attacks[s][(b.occupied_files >> (8 * (7 - (s & 7)))) & 0xff];
+  return bitboard_tables.inner_file_attacks[s][(b.occupied_files >> (8 * (7 - (s & 7)) + 1)) & 63];
 }
 inline Bitboard A1H8Attacks(int s, const Board& b) {
-  return bitboard_tables
-      .a1h8_attacks[s][(b.occupied_a1h8 >> bitboard_tables.a1h8_shift[s]) & bitboard_tables.a1h8_mask[s]];
+  return bitboard_tables.inner_a1h8_attacks[s][(b.occupied_a1h8 >> bitboard_tables.a1h8_inner_shift[s]) & 63];
 }
 inline Bitboard H1A8Attacks(int s, const Board& b) {
-  return bitboard_tables
-      .h1a8_attacks[s][(b.occupied_h1a8 >> bitboard_tables.h1a8_shift[s]) & bitboard_tables.h1a8_mask[s]];
+  return bitboard_tables.inner_h1a8_attacks[s][(b.occupied_h1a8 >> bitboard_tables.h1a8_inner_shift[s]) & 63];
 }
 inline Bitboard StraightAttacks(int s, const Board& b) { return RankAttacks(s, b) | FileAttacks(s, b); }
 inline Bitboard DiagonalAttacks(int s, const Board& b) { return A1H8Attacks(s, b) | H1A8Attacks(s, b); }
@@ -53,8 +51,24 @@ inline Bitboard SlidersForDirection(int direction, const PieceSet& p) {
 
 // Pieces of both colours that attack the square.
 Bitboard AttackersOf(int square, const Board& board);
+// Bishops, rooks and queens of one colour attack the square. Their lines are
+// looked up only when one stands on a line through the square: this runs for
+// every king step and castling square.
+inline bool IsAttackedBySliders(int square, const Board& board, const PieceSet& attacker) {
+  const BitboardTables& t = bitboard_tables;
+  const Bitboard diagonal = (attacker.bishops | attacker.queens) & t.diagonal_lines[square];
+  if (diagonal && (diagonal & DiagonalAttacks(square, board))) return true;
+  const Bitboard straight = (attacker.rooks | attacker.queens) & t.rook_lines[square];
+  return straight && (straight & StraightAttacks(square, board));
+}
+
 // Knights, king and sliders of one colour attack the square (pawns not tested).
-bool IsAttackedByPieces(int square, const Board& board, const PieceSet& attacker);
+inline bool IsAttackedByPieces(int square, const Board& board, const PieceSet& attacker) {
+  const BitboardTables& t = bitboard_tables;
+  if (attacker.knights & t.knight_attacks[square]) return true;
+  if (SquareBit(attacker.king_square) & t.king_attacks[square]) return true;
+  return IsAttackedBySliders(square, board, attacker);
+}
 // Any man of the colour `by`, pawns included, attacks the square. A pawn of
 // the square's other colour would attack exactly the squares it is hit from.
 inline bool IsSquareAttackedBy(int square, const Board& board, int by) {
@@ -67,6 +81,22 @@ Bitboard PinnedPieces(const Board& board, Bitboard candidates, const PieceSet& p
                       Bitboard pinner_mask);
 Bitboard PinnedPiecesOnLines(int square, const Board& board, Bitboard candidates, const PieceSet& pinner_side,
                              Bitboard pinner_mask);
+// The men of `blockers` that stand alone between the king on `king` and a
+// slider of `sliders_of` on one line with it: pinned when they are the king's
+// men, uncovering check when they are the slider's. One test per slider in
+// line rather than a look-up per man near the king.
+inline Bitboard LoneBlockers(int king, const Board& board, Bitboard blockers, const PieceSet& sliders_of) {
+  const BitboardTables& t = bitboard_tables;
+  Bitboard snipers = ((sliders_of.rooks | sliders_of.queens) & t.rook_lines[king]) |
+                     ((sliders_of.bishops | sliders_of.queens) & t.diagonal_lines[king]);
+  Bitboard result = 0;
+  while (snipers) {
+    const Bitboard between = t.between[king][PopLowestSquare(snipers)] & board.occupied;
+    const bool alone = between != 0 && (between & (between - 1)) == 0;
+    if (alone) result |= between & blockers;
+  }
+  return result;
+}
 bool IsQueenAttackedByLesserPiece(const Board& board);
 // Pawn-ending king regions: first White's, then Black's.
 void FillKingRegions(const Board& board, Bitboard white_pawns, Bitboard black_pawns, Bitboard& white_region,

@@ -113,6 +113,24 @@ void FillSlidingAttacks(BitboardTables& t) {
   }
 }
 
+// Inner-square tables from the full ones: bit i of an index is the line's
+// square i + 1. A diagonal shorter than eight squares ignores the bits past
+// its end, which belong to the next diagonal.
+void FillInnerSlidingAttacks(BitboardTables& t) {
+  for (int s = 0; s < 64; ++s) {
+    // A one-square diagonal starts at bit 63 and has no inner squares.
+    t.a1h8_inner_shift[s] = uint8_t(std::min(t.a1h8_shift[s] + 1, 63));
+    t.h1a8_inner_shift[s] = uint8_t(std::min(t.h1a8_shift[s] + 1, 63));
+    for (int inner = 0; inner < 64; ++inner) {
+      const int o = inner << 1;
+      t.inner_rank_attacks[s][inner] = t.rank_attacks[s][o];
+      t.inner_file_attacks[s][inner] = t.file_attacks[s][o];
+      t.inner_a1h8_attacks[s][inner] = t.a1h8_attacks[s][o & t.a1h8_mask[s]];
+      t.inner_h1a8_attacks[s][inner] = t.h1a8_attacks[s][o & t.h1a8_mask[s]];
+    }
+  }
+}
+
 Bitboard StepTargets(int s, const int (*steps)[2], int count) {
   Bitboard result = 0;
   for (int i = 0; i < count; ++i) {
@@ -249,6 +267,7 @@ void BitboardTables::Initialize() {
   DrawEnPassantKeys(*this);
   FillDiagonalShifts(*this);
   FillSlidingAttacks(*this);
+  FillInnerSlidingAttacks(*this);
   FillStepAttacks(*this);
   FillGeometry(*this);
   FillPawnTables(*this);

@@ -29,6 +29,15 @@ struct BitboardTables {
   Bitboard h1a8_attacks[64][256];
   Bitboard rank_attacks[64][256];
   Bitboard file_attacks[64][256];
+  // The same attacks indexed by the six inner squares of the line only: its
+  // end squares never stop a slider short. A quarter of the memory, which
+  // keeps the look-ups in the cache.
+  uint8_t a1h8_inner_shift[64];
+  uint8_t h1a8_inner_shift[64];
+  Bitboard inner_rank_attacks[64][64];
+  Bitboard inner_file_attacks[64][64];
+  Bitboard inner_a1h8_attacks[64][64];
+  Bitboard inner_h1a8_attacks[64][64];
   Bitboard knight_attacks[64];
   Bitboard king_attacks[64];
   int8_t direction[64][64];
