@@ -1,5 +1,6 @@
 #include "core/board.h"
 
+#include <array>
 #include <cstring>
 
 #include "core/attacks.h"
@@ -15,32 +16,42 @@ namespace {
 
 constexpr Bitboard Bit(int s) { return SquareBit(s); }
 
+// A square's bit in each rotated occupancy, so that make and unmake pay a
+// load per occupancy rather than an index look-up and a shift.
+struct RotatedBits {
+  Bitboard a1h8, files, h1a8;
+};
+
+constexpr std::array<RotatedBits, 64> RotatedBitsTable() {
+  std::array<RotatedBits, 64> t{};
+  for (int s = 0; s < 64; ++s)
+    t[s] = {Bit(ROTATED_A1H8_INDEX[s]), Bit(ROTATED_FILE_INDEX[s]), Bit(ROTATED_H1A8_INDEX[s])};
+  return t;
+}
+
+constexpr std::array<RotatedBits, 64> ROTATED_BITS = RotatedBitsTable();
+
 inline void SetRotated(Board& b, int s) {
-  b.occupied_a1h8 |= Bit(ROTATED_A1H8_INDEX[s]);
-  b.occupied_files |= Bit(ROTATED_FILE_INDEX[s]);
-  b.occupied_h1a8 |= Bit(ROTATED_H1A8_INDEX[s]);
+  const RotatedBits& bits = ROTATED_BITS[s];
+  b.occupied_a1h8 |= bits.a1h8;
+  b.occupied_files |= bits.files;
+  b.occupied_h1a8 |= bits.h1a8;
 }
 
 inline void ClearRotated(Board& b, int s) {
-  b.occupied_a1h8 &= ~Bit(ROTATED_A1H8_INDEX[s]);
-  b.occupied_files &= ~Bit(ROTATED_FILE_INDEX[s]);
-  b.occupied_h1a8 &= ~Bit(ROTATED_H1A8_INDEX[s]);
+  const RotatedBits& bits = ROTATED_BITS[s];
+  b.occupied_a1h8 &= ~bits.a1h8;
+  b.occupied_files &= ~bits.files;
+  b.occupied_h1a8 &= ~bits.h1a8;
 }
 
-inline Bitboard& SetOfKind(PieceSet& p, int type) {
-  switch (type) {
-    case PAWN:
-      return p.pawns;
-    case KNIGHT:
-      return p.knights;
-    case BISHOP:
-      return p.bishops;
-    case ROOK:
-      return p.rooks;
-    default:
-      return p.queens;
-  }
-}
+// The set of each type but the king's, by type, any other value naming the
+// queens: a load per move rather than a jump.
+constexpr Bitboard PieceSet::*SET_OF_KIND[8] = {&PieceSet::queens,  &PieceSet::pawns, &PieceSet::knights,
+                                                &PieceSet::bishops, &PieceSet::rooks, &PieceSet::queens,
+                                                &PieceSet::queens,  &PieceSet::queens};
+
+inline Bitboard& SetOfKind(PieceSet& p, int type) { return p.*SET_OF_KIND[type & 7]; }
 
 // Unit counts a piece type adds to its colour.
 inline void AddUnits(PieceSet& p, int type, int sign) {
@@ -189,13 +200,15 @@ void Board::MakeMove(Move move) {
   SetRotated(*this, t);
 
   // The new ply starts as a copy of the last record and key; everything below
-  // changes them by exclusive-or or addition.
+  // changes them by exclusive-or or addition. The key's changes gather in a
+  // register and go in at the end; the rare helpers apply theirs directly,
+  // which comes to the same as exclusive-or commutes.
   const PlyState& prev = history[ply];
   current_key[ply + 1] = current_key[ply];
   history[ply + 1] = prev;
   ++ply;
   PlyState& st = history[ply];
-  uint64_t& key = current_key[ply];
+  uint64_t key = SIDE_TO_MOVE_KEY;
 
   st.material = int16_t(-prev.material);
   st.in_check = MoveCheckKind(move) != 0;
@@ -210,9 +223,20 @@ void Board::MakeMove(Move move) {
   PieceSet& me = pieces[s];
   me.all ^= from_to;
 
-  switch (p) {
-    case PAWN:
-      me.pawns ^= from_to;
+  if (p == KING) {
+    // With a right held the king stands at home, so a two-file step castles.
+    me.king_square = t;
+    const unsigned held = st.castling_rights & COLOUR_RIGHTS[s];
+    if (held) {
+      key ^= CastlingKeys(held);
+      st.castling_rights &= ~COLOUR_RIGHTS[s];
+      int rook_from, rook_to;
+      if (CastlingRookSquares(t, rook_from, rook_to))
+        MoveCastlingRook(me, rook_from, rook_to, Bit(rook_from) | Bit(rook_to), CodeOf(ROOK, s));
+    }
+  } else {
+    SetOfKind(me, p) ^= from_to;
+    if (p == PAWN) {
       st.pawn_key ^= PawnKeyEntry(f, s) ^ PawnKeyEntry(t, s);
       if (f - t == 16 || f - t == -16) {
         st.en_passant_square = uint16_t((f + t) / 2);
@@ -220,32 +244,8 @@ void Board::MakeMove(Move move) {
       } else if (q) {
         MakePromotion(move);
       }
-      break;
-    case KNIGHT:
-      me.knights ^= from_to;
-      break;
-    case BISHOP:
-      me.bishops ^= from_to;
-      break;
-    case QUEEN:
-      me.queens ^= from_to;
-      break;
-    case ROOK:
-      me.rooks ^= from_to;
+    } else if (p == ROOK) {
       DropCornerRight(st, key, f, s);
-      break;
-    case KING: {
-      // With a right held the king stands at home, so a two-file step castles.
-      me.king_square = t;
-      const unsigned held = st.castling_rights & COLOUR_RIGHTS[s];
-      if (held) {
-        key ^= CastlingKeys(held);
-        st.castling_rights &= ~COLOUR_RIGHTS[s];
-        int rook_from, rook_to;
-        if (CastlingRookSquares(t, rook_from, rook_to))
-          MoveCastlingRook(me, rook_from, rook_to, Bit(rook_from) | Bit(rook_to), CodeOf(ROOK, s));
-      }
-      break;
     }
   }
 
@@ -271,7 +271,7 @@ void Board::MakeMove(Move move) {
 
   occupied = pieces[WHITE].all | pieces[BLACK].all;
   side_to_move = o;
-  key ^= SIDE_TO_MOVE_KEY;
+  current_key[ply] ^= key;
   CheckIntegrity(*this);
 }
 
@@ -313,30 +313,14 @@ void Board::UnmakeMove(Move move) {
   PieceSet& me = pieces[s];
   me.all ^= from_to;
 
-  switch (p) {
-    case PAWN:
-      me.pawns ^= from_to;
-      if (q) UnmakePromotion(move);
-      break;
-    case KNIGHT:
-      me.knights ^= from_to;
-      break;
-    case BISHOP:
-      me.bishops ^= from_to;
-      break;
-    case ROOK:
-      me.rooks ^= from_to;
-      break;
-    case QUEEN:
-      me.queens ^= from_to;
-      break;
-    case KING: {
-      me.king_square = f;
-      int rook_from, rook_to;
-      if ((f == 4 || f == 60) && CastlingRookSquares(t, rook_from, rook_to) && RankOf(t) == RankOf(f))
-        UnmoveCastlingRook(me, rook_from, rook_to, Bit(rook_from) | Bit(rook_to), CodeOf(ROOK, s));
-      break;
-    }
+  if (p == KING) {
+    me.king_square = f;
+    int rook_from, rook_to;
+    if ((f == 4 || f == 60) && CastlingRookSquares(t, rook_from, rook_to) && RankOf(t) == RankOf(f))
+      UnmoveCastlingRook(me, rook_from, rook_to, Bit(rook_from) | Bit(rook_to), CodeOf(ROOK, s));
+  } else {
+    SetOfKind(me, p) ^= from_to;
+    if (p == PAWN && q) UnmakePromotion(move);
   }
 
   if (c) {
@@ -369,6 +353,12 @@ void Board::MakeNullMove() {
   if (prev.en_passant_square) key ^= EnPassantKey(prev.en_passant_square);
   current_key[ply + 1] = key ^ SIDE_TO_MOVE_KEY;
   ++ply;
+  side_to_move ^= 1;
+  CheckIntegrity(*this);
+}
+
+void Board::UnmakeNullMove() {
+  --ply;
   side_to_move ^= 1;
   CheckIntegrity(*this);
 }
@@ -439,13 +429,51 @@ bool Board::IsGeneratedMove(Move move) const {
   return false;
 }
 
+namespace {
+
+// Whether a slider of the sets, standing on a line with the square, sees it
+// over the occupancy: nothing stands between them.
+bool IsReachedBySlider(int square, Bitboard occupancy, Bitboard diagonal_sliders, Bitboard straight_sliders) {
+  const BitboardTables& t = bitboard_tables;
+  Bitboard snipers =
+      (diagonal_sliders & t.diagonal_lines[square]) | (straight_sliders & t.rook_lines[square]);
+  while (snipers)
+    if (!(t.between[square][PopLowestSquare(snipers)] & occupancy)) return true;
+  return false;
+}
+
+}  // namespace
+
+// The placement MakeMove would leave, worked out without making the move (no
+// copy of the board, no history): the mover's king square, the occupancy with
+// the man moved (and the castling rook, or the pawn taken en passant), and the
+// other side's men less the one captured.
 bool Board::LeavesKingInCheck(Move move) const {
-  Board copy(*this);
-  // At the last ply the move would not fit into the history; the answer
-  // depends on the placement only, so the copy can be re-rooted.
-  if (copy.ply >= MAX_BOARD_PLY - 1) copy.RebaseHistory();
-  copy.MakeMove(move);
-  return copy.IsOpponentKingAttacked();
+  const int f = MoveFrom(move), t = MoveTo(move), p = MovePiece(move), c = MoveCaptured(move);
+  const int s = side_to_move;
+  const PlyState& st = history[ply];
+  const PieceSet& them = pieces[s ^ 1];
+  const BitboardTables& tb = bitboard_tables;
+  const int king = p == KING ? t : pieces[s].king_square;
+
+  Bitboard occupancy = (occupied & ~Bit(f)) | Bit(t);
+  Bitboard taken = 0;
+  if (c) {
+    taken = Bit(t);
+    if (IsEnPassantCapture(p, c, t, st.en_passant_square)) {
+      taken = Bit(s == WHITE ? t - 8 : t + 8);
+      occupancy &= ~taken;
+    }
+  }
+  int rook_from, rook_to;
+  if (p == KING && (st.castling_rights & COLOUR_RIGHTS[s]) && CastlingRookSquares(t, rook_from, rook_to))
+    occupancy = (occupancy & ~Bit(rook_from)) | Bit(rook_to);
+
+  if (them.pawns & ~taken & tb.pawn_attacks[s][king]) return true;
+  if (them.knights & ~taken & tb.knight_attacks[king]) return true;
+  if (Bit(them.king_square) & tb.king_attacks[king]) return true;
+  return IsReachedBySlider(king, occupancy, (them.bishops | them.queens) & ~taken,
+                           (them.rooks | them.queens) & ~taken);
 }
 
 bool Board::IsOpponentKingAttacked() const {
@@ -779,6 +807,12 @@ bool Board::ChangeSide() {
   side_to_move ^= 1;
   history[ply].material = int16_t(-history[ply].material);
   current_key[ply] ^= SIDE_TO_MOVE_KEY;
+  // The side now to move made no double step, so nothing can be taken en
+  // passant; a square kept here would fail the consistency test.
+  if (history[ply].en_passant_square != 0) {
+    current_key[ply] ^= EnPassantKey(history[ply].en_passant_square);
+    history[ply].en_passant_square = 0;
+  }
   history[ply].fifty_move_counter = 0;
   RebaseHistory();
   return IsConsistent();

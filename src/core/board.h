@@ -90,6 +90,8 @@ struct Board {
   void UnmakePromotion(Move move);
   void UnmakeEnPassantCapture(Move move);
   void MakeNullMove();
+  // Takes back MakeNullMove: the ply records below keep everything else.
+  void UnmakeNullMove();
   uint64_t KeyAfterMove(Move move) const;
   void MoveCastlingRook(PieceSet& rooks_side, int from, int to, Bitboard from_to, int rook_code);
   void UnmoveCastlingRook(PieceSet& rooks_side, int from, int to, Bitboard from_to, int rook_code);
