@@ -8,7 +8,18 @@ using Bitboard = uint64_t;
 
 constexpr Bitboard SquareBit(int square) { return Bitboard{1} << square; }
 
-inline int PopCount(Bitboard b) { return std::popcount(b); }
+// Without the popcnt instruction in the target, std::popcount calls a library
+// routine; the same sum done in registers costs less than the call.
+inline int PopCount(Bitboard b) {
+#if defined(__POPCNT__)
+  return std::popcount(b);
+#else
+  b -= (b >> 1) & 0x5555555555555555ULL;
+  b = (b & 0x3333333333333333ULL) + ((b >> 2) & 0x3333333333333333ULL);
+  b = (b + (b >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
+  return int((b * 0x0101010101010101ULL) >> 56);
+#endif
+}
 
 // Lowest set square; the set must not be empty.
 inline int LowestSquare(Bitboard b) { return std::countr_zero(b); }
