@@ -1,33 +1,61 @@
-# Front door: `make run` plays, `make test` builds and runs every test.
-BUILD      ?= build
-SAN_BUILD  ?= build-sanitize
-JOBS       := $(shell nproc 2>/dev/null || echo 2)
+# Front door: `make run` builds the engine and starts it, `make test` builds
+# and runs every test.
+BUILD       ?= build
+SAN_BUILD   ?= build-sanitize
+DEBUG_BUILD ?= build-debug
+JOBS        := $(shell nproc 2>/dev/null || echo 2)
+# The build's own sub-makes, without their "Entering directory" lines.
+BUILD_IN     = cmake --build $(1) -j$(JOBS) $(2) -- --no-print-directory
 
-.PHONY: all build run test test-sanitize bench clean format format-check
+.PHONY: all build run test test-sanitize debug bench profile-build clean format format-check
 
 all: build
 
+# The program and the benchmark only: no test program, no GoogleTest.
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD) -j$(JOBS)
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DORVEX_TESTS=OFF > /dev/null
+	@$(call BUILD_IN,$(BUILD),--target orvex)
 
 run: build
-	@if [ -x $(BUILD)/orvex ]; then ./$(BUILD)/orvex; \
-	 else echo "The engine's main loop is not built yet: there is no $(BUILD)/orvex."; fi
+	./$(BUILD)/orvex
 
-test: build
+test:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DORVEX_TESTS=ON
+	$(call BUILD_IN,$(BUILD))
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer, with
 # internal self-checks on; the long tests are left to the optimised run.
 test-sanitize:
 	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEX_SANITIZE=ON
-	cmake --build $(SAN_BUILD) -j$(JOBS)
+	$(call BUILD_IN,$(SAN_BUILD))
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j$(JOBS) -LE long
 
-bench: build
+# Everything with assertions, the library's own checks and the board
+# self-check after every move; for a debugger, not for speed.
+debug:
+	cmake -S . -B $(DEBUG_BUILD) -DCMAKE_BUILD_TYPE=Debug -DORVEX_DEBUG_CHECKS=ON
+	$(call BUILD_IN,$(DEBUG_BUILD))
+
+bench:
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DORVEX_TESTS=OFF > /dev/null
+	@$(call BUILD_IN,$(BUILD),--target orvex_bench)
 	./$(BUILD)/orvex_bench
+
+# The program and the benchmark built twice: instrumented, trained on the
+# benchmark, then optimised with the measured profile. Fastest; the results
+# are the same as in any other build.
+PGO_BUILD ?= build-pgo
+
+profile-build:
+	rm -rf $(PGO_BUILD)/pgo-data
+	cmake -S . -B $(PGO_BUILD) -DCMAKE_BUILD_TYPE=Release -DORVEX_TESTS=OFF -DORVEX_PGO=generate
+	$(call BUILD_IN,$(PGO_BUILD),--target orvex orvex_bench)
+	./$(PGO_BUILD)/orvex_bench > /dev/null
+	cmake -S . -B $(PGO_BUILD) -DORVEX_PGO=use
+	$(call BUILD_IN,$(PGO_BUILD),--target orvex orvex_bench)
+	@echo "Built $(PGO_BUILD)/orvex and $(PGO_BUILD)/orvex_bench"
 
 # The layout rules of .clang-format: format rewrites, format-check only reports.
 FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
@@ -39,4 +67,4 @@ format-check:
 	@clang-format --dry-run --Werror $(FORMAT_FILES)
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(DEBUG_BUILD) $(PGO_BUILD)

@@ -6,8 +6,8 @@
 
 #include "bench.h"
 #include "core/board.h"
-#include "engine/startup.h"
-#include "engine/user_board.h"
+#include "engine/game/startup.h"
+#include "engine/game/user_board.h"
 
 namespace OrvexBench {
 namespace {

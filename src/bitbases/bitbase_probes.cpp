@@ -6,6 +6,7 @@
 #include "core/bitboard_tables.h"
 #include "core/board.h"
 #include "core/geometry.h"
+#include "core/score.h"
 
 namespace OrvexBitbases {
 
@@ -13,6 +14,17 @@ namespace {
 
 constexpr int VERTICAL_MIRROR = 56;
 constexpr int HORIZONTAL_MIRROR = 7;
+
+// Bitbase results score as mates at a base ply, shifted four plies for each
+// rank of a pawn or each step of a king: wins the search still has to carry
+// out, ranked among the mates by how far along they are. Wins and losses are
+// those of the probed side (the mover, or the side with the rammed pair).
+constexpr int PLIES_PER_STEP = 4;
+constexpr int SINGLE_PAWN_WIN_PLY = 80;
+constexpr int TWO_PAWNS_WIN_PLY = 100;
+constexpr int TWO_PAWNS_LOSS_PLY = 72;
+constexpr int RAMMED_PAWN_WIN_PLY = 100;
+constexpr int RAMMED_PAWN_LOSS_PLY = 130;
 
 static_assert(24 * TWO_PAWNS_BLOCK == TWO_PAWNS_BITBASE_SIZE);
 static_assert(20 * RAMMED_PAWN_BLOCK == RAMMED_PAWN_BITBASE_SIZE);
@@ -34,8 +46,8 @@ int TwoPawnsEntry(int side, int mk, int ok, int mp, int op) {
 
 // Wins score higher the further the mover's own pawn (mirrored) stands.
 int TwoPawnsScore(int entry, int mover_pawn_row) {
-  if (entry == 3) return 32667 + 4 * mover_pawn_row;
-  if (entry == 1) return -(32695 - 4 * mover_pawn_row);
+  if (entry == 3) return MateAtPly(TWO_PAWNS_WIN_PLY - PLIES_PER_STEP * mover_pawn_row);
+  if (entry == 1) return MatedAtPly(TWO_PAWNS_LOSS_PLY + PLIES_PER_STEP * mover_pawn_row);
   return 0;
 }
 
@@ -58,7 +70,7 @@ int ProbeSinglePawnBitbase(const Board& board) {
     m = black_to_move ? 0 : 1;
   }
   if ((single_pawn_bitbases_data[m][pawn][strong_king] >> weak_king) & 1) return 0;
-  const int magnitude = 32687 + 4 * RankOf(pawn);
+  const int magnitude = MateAtPly(SINGLE_PAWN_WIN_PLY - PLIES_PER_STEP * RankOf(pawn));
   return m == 0 ? magnitude : -magnitude;
 }
 
@@ -110,11 +122,12 @@ int ProbeRammedPawnBitbase(const Board& board) {
                      strong_king * RAMMED_PAWN_KING_ROW + (weak_king & 31);
   const int entry = (rammed_pawn_bitbase_data[offset] >> (4 * (weak_king >> 5) + 2 * weak_to_move)) & 3;
   if (entry == 3) {
-    const int magnitude = 32667 + 4 * RankOf(free_pawn);
+    const int magnitude = MateAtPly(RAMMED_PAWN_WIN_PLY - PLIES_PER_STEP * RankOf(free_pawn));
     return weak_to_move ? -magnitude : magnitude;
   }
   if (entry == 1) {
-    const int magnitude = 32637 - 4 * bitboard_tables.king_distance[weak_king][rammed];
+    const int magnitude =
+        MateAtPly(RAMMED_PAWN_LOSS_PLY + PLIES_PER_STEP * bitboard_tables.king_distance[weak_king][rammed]);
     return weak_to_move ? magnitude : -magnitude;
   }
   return 0;

@@ -1,8 +1,9 @@
+#include "commands/clock_commands.h"
+
 #include <climits>
 #include <cstdint>
 #include <sstream>
 
-#include "commands/game_commands.h"
 #include "engine/basic_protocol.h"
 #include "engine/engine.h"
 #include "util/conversions.h"

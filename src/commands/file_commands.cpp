@@ -1,17 +1,18 @@
 // read_fen, read_pgn, write_fen and write_pgn. A read fills a fresh game and
 // replaces the engine's game only after a complete success; a write goes
 // through a temporary file, so a failure keeps the old file.
+#include "commands/file_commands.h"
+
 #include <cctype>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "commands/command_framework.h"
-#include "commands/more_commands.h"
 #include "engine/basic_protocol.h"
 #include "engine/engine.h"
-#include "engine/game_info.h"
-#include "engine/user_board.h"
+#include "engine/game/game_info.h"
+#include "engine/game/user_board.h"
 #include "util/atomic_file.h"
 #include "util/header_constants.h"
 
@@ -58,11 +59,10 @@ void ReadFenFromFile(std::istream& in, UserBoard& game) {
 
 // The start of a read: the force-mode check (made on the first run only,
 // as the command runs again after an aborted search), then the file opened.
-void OpenForReading(const Engine& engine, const Command& command, bool& preconditions_checked,
-                    const std::string& file_name, std::ifstream& in) {
-  if (!preconditions_checked) {
+void OpenForReading(const Engine& engine, Command& command, const std::string& file_name, std::ifstream& in) {
+  if (!command.preconditions_checked) {
     RequireForceMode(engine, command);
-    preconditions_checked = true;
+    command.preconditions_checked = true;
   }
   if (!OrvexUtils::OpenRegularFileForReading(file_name, in)) Refuse(ERR_OPEN_FILE, command.Text());
 }
@@ -77,7 +77,7 @@ void WriteOrRefuse(const std::string& file_name, const std::string& contents, co
 
 void Command_ReadFEN::Execute(Engine& engine) {
   std::ifstream in;
-  OpenForReading(engine, *this, preconditions_checked, file_name, in);
+  OpenForReading(engine, *this, file_name, in);
   UserBoard game;
   try {
     ReadFenFromFile(in, game);
@@ -93,7 +93,7 @@ void Command_ReadFEN::Execute(Engine& engine) {
 
 void Command_ReadPGN::Execute(Engine& engine) {
   std::ifstream in;
-  OpenForReading(engine, *this, preconditions_checked, file_name, in);
+  OpenForReading(engine, *this, file_name, in);
   UserBoard game;
   GameInfo info;
   try {

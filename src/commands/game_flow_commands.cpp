@@ -1,11 +1,12 @@
+#include "commands/game_flow_commands.h"
+
 #include <algorithm>
 #include <cctype>
 
 #include "commands/command_framework.h"
-#include "commands/game_commands.h"
 #include "engine/basic_protocol.h"
 #include "engine/engine.h"
-#include "engine/move_text.h"
+#include "engine/game/move_text.h"
 #include "util/header_constants.h"
 
 namespace OrvexInterfaces {

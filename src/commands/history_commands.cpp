@@ -1,10 +1,11 @@
 // undo, next and remove: taking moves back onto the redo list and replaying
 // them. The refusals come before anything changes; a running search is
 // dropped and the command runs again once it has unwound.
+#include "commands/history_commands.h"
+
 #include <string>
 
 #include "commands/command_framework.h"
-#include "commands/more_commands.h"
 #include "engine/basic_protocol.h"
 #include "engine/engine.h"
 #include "util/header_constants.h"

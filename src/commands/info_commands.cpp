@@ -1,6 +1,8 @@
 // The commands that show the engine's state or tune it: display, eval, hash,
 // personality, contempt, id, version, help, "." and optimize_piece. None of
 // them stops or starts a search.
+#include "commands/info_commands.h"
+
 #include <cctype>
 #include <iostream>
 #include <memory>
@@ -8,13 +10,13 @@
 #include <string>
 
 #include "commands/command_framework.h"
-#include "commands/more_commands.h"
 #include "core/board.h"
 #include "core/hash.h"
+#include "core/score.h"
 #include "engine/basic_protocol.h"
-#include "engine/edit_board.h"
 #include "engine/engine.h"
-#include "engine/engine_driver.h"
+#include "engine/engine_services.h"
+#include "engine/game/edit_board.h"
 #include "eval/evaluator.h"
 #include "eval/position_type.h"
 #include "search/exchange.h"
@@ -27,9 +29,10 @@ namespace OrvexInterfaces {
 
 namespace {
 
-constexpr int CONTEMPT_LIMIT = 32767;
+// A contempt is a draw score: within the scores either way.
+constexpr int CONTEMPT_LIMIT = INFINITE_SCORE;
 constexpr int PERSONALITY_LIMIT = 1000;
-constexpr int WORST_SCORE = -32767;
+constexpr int WORST_SCORE = -INFINITE_SCORE;
 // An exchange that loses more than this makes a square no candidate.
 constexpr int WORST_ACCEPTED_EXCHANGE = -10;
 
@@ -73,9 +76,9 @@ int ExactScoreOf(Evaluator& evaluator, const Board& board) {
 
 // The first word of the next input line that has one; the driver's queued
 // lines come first, so lines that arrived with the command are not lost.
-std::string ReadSquareWord() {
+std::string ReadSquareWord(const Engine& engine) {
   for (;;) {
-    std::istringstream line(ReadNextInputLine());
+    std::istringstream line(engine.services.read_input_line());
     std::string word;
     if (line >> word) return word;
   }
@@ -230,7 +233,7 @@ void Command_SendSearchStatus::Execute(Engine& engine) {
 void Command_OptimizePiece::Execute(Engine& engine) {
   output_log.Flush();
   std::cout << MSG_PIECE_PROMPT << "\n" << std::flush;
-  const int from = SquareOfWord(ReadSquareWord());
+  const int from = SquareOfWord(ReadSquareWord(engine));
   const Board& board = engine.game.current.board;
   if (from < 0 || board.squares[from] == 0) {
     output_log << MSG_INVALID_SQUARE << "\n";

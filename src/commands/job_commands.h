@@ -40,7 +40,6 @@ class Command_Generate : public Command {
 
   std::string job_description;
   std::deque<AbstractJob*> jobs;
-  bool preconditions_checked = false;
   std::string directory;
 
  private:
@@ -57,7 +56,6 @@ class Command_Verify : public Command {
 
   std::string job_description;
   std::deque<AbstractJob*> jobs;
-  bool preconditions_checked = false;
 
  private:
   void BuildVerificationJobs(const Engine& engine);

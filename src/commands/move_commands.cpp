@@ -1,5 +1,6 @@
+#include "commands/move_commands.h"
+
 #include "commands/command_framework.h"
-#include "commands/game_commands.h"
 #include "engine/basic_protocol.h"
 #include "engine/engine.h"
 #include "search/search.h"

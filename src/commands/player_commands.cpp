@@ -1,9 +1,10 @@
 // name and rating: the standard opponent's record always changes; the
 // current player records only when the engine plays the standard opponent.
+#include "commands/player_commands.h"
+
 #include <string>
 #include <utility>
 
-#include "commands/more_commands.h"
 #include "engine/engine.h"
 #include "util/header_constants.h"
 

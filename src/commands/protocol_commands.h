@@ -5,6 +5,7 @@
 
 #include "engine/basic_protocol.h"
 #include "engine/command.h"
+#include "engine/engine_services.h"
 
 namespace OrvexInterfaces {
 
@@ -17,8 +18,8 @@ class Command_InstallNewProtocol : public Command {
   ~Command_InstallNewProtocol() override = 0;
 
   void Execute(Engine& engine) override;
-  // A new front end, owned by the caller.
-  virtual BasicProtocol* CreateProtocol() const = 0;
+  // A new front end from the engine's factory, owned by the caller.
+  virtual BasicProtocol* CreateProtocol(const EngineServices& services) const = 0;
 };
 
 inline Command_InstallNewProtocol::~Command_InstallNewProtocol() = default;
@@ -26,25 +27,25 @@ inline Command_InstallNewProtocol::~Command_InstallNewProtocol() = default;
 class Command_Console : public Command_InstallNewProtocol {
  public:
   using Command_InstallNewProtocol::Command_InstallNewProtocol;
-  BasicProtocol* CreateProtocol() const override;
+  BasicProtocol* CreateProtocol(const EngineServices& services) const override;
 };
 
 class Command_Xboard : public Command_InstallNewProtocol {
  public:
   using Command_InstallNewProtocol::Command_InstallNewProtocol;
-  BasicProtocol* CreateProtocol() const override;
+  BasicProtocol* CreateProtocol(const EngineServices& services) const override;
 };
 
 class Command_Protover2 : public Command_InstallNewProtocol {
  public:
   using Command_InstallNewProtocol::Command_InstallNewProtocol;
-  BasicProtocol* CreateProtocol() const override;
+  BasicProtocol* CreateProtocol(const EngineServices& services) const override;
 };
 
 class Command_Fritz : public Command_InstallNewProtocol {
  public:
   using Command_InstallNewProtocol::Command_InstallNewProtocol;
-  BasicProtocol* CreateProtocol() const override;
+  BasicProtocol* CreateProtocol(const EngineServices& services) const override;
 };
 
 // "ping N": writes "pong N" through the output object.

@@ -1,11 +1,12 @@
 // modify_settings, display_settings, read_settings and write_settings. Each
 // works on a table of its own; the two changing commands copy it into the
 // search parameters only when everything was accepted.
+#include "commands/settings_commands.h"
+
 #include <string>
 #include <vector>
 
 #include "commands/command_framework.h"
-#include "commands/more_commands.h"
 #include "engine/engine.h"
 #include "settings/settings.h"
 #include "util/atomic_file.h"

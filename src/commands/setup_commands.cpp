@@ -1,16 +1,16 @@
+#include "commands/setup_commands.h"
+
 #include "commands/command_framework.h"
-#include "commands/game_commands.h"
 #include "engine/basic_protocol.h"
-#include "engine/edit_board.h"
 #include "engine/engine.h"
+#include "engine/engine_services.h"
+#include "engine/game/edit_board.h"
 #include "util/header_constants.h"
 #include "util/output_log.h"
 
 namespace OrvexInterfaces {
 
 namespace {
-
-EditModeInputReader edit_mode_reader = nullptr;
 
 EditBoard EditBoardOf(const UserBoard& game) {
   EditBoard board(game.current.board.side_to_move);
@@ -19,8 +19,6 @@ EditBoard EditBoardOf(const UserBoard& game) {
 }
 
 }  // namespace
-
-void SetEditModeInputReader(EditModeInputReader reader) { edit_mode_reader = reader; }
 
 void Command_SetupBoardCommands::Execute(Engine& engine) {
   if (!preconditions_checked) {
@@ -70,12 +68,13 @@ int Command_Setboard::PrepareGame(Engine& engine, UserBoard& game) {
 // or (under XBoard) an invalid position is handed in.
 int Command_Edit::PrepareGame(Engine& engine, UserBoard& game) {
   BasicProtocol& front_end = *engine.protocol;
-  if (edit_mode_reader == nullptr) return PREPARE_ABORTED;
+  const EngineServices& services = engine.services;
+  if (!services.read_edit_mode_input) return PREPARE_ABORTED;
   EditBoard board = EditBoardOf(engine.game);
   for (;;) {
     int square = -1;
     int piece = 0;
-    switch (edit_mode_reader(front_end, board, square, piece)) {
+    switch (services.read_edit_mode_input(front_end, board, services.read_input_line, square, piece)) {
       case EDIT_CLEAR:
         board.Clear();
         front_end.ShowEditBoard(board);

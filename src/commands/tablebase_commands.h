@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/command.h"
-#include "engine/user_board.h"
+#include "engine/game/user_board.h"
 
 class Engine;
 
@@ -17,7 +17,7 @@ namespace OrvexInterfaces {
 // The list of supported databases and which bitbase files are loaded.
 class Command_DisplayTablebasesStatus : public Command {
  public:
-  explicit Command_DisplayTablebasesStatus(const std::string& command_text) : Command(command_text) {}
+  using Command::Command;
   void Execute(Engine& engine) override;
 };
 
@@ -43,7 +43,6 @@ class Command_InitTablebases : public Command {
   std::string size_text;
   std::uint64_t cache_size = 0;
   std::unique_ptr<Initializer> initializer;
-  bool preconditions_checked = false;
 };
 
 // Probes a position given as FEN on a game of its own; the engine's game and
@@ -56,7 +55,6 @@ class Command_Probe : public Command {
 
   std::string fen;
   UserBoard game;
-  bool preconditions_checked = false;
 };
 
 // The cache size handed to the Nalimov layer, which takes an int: a larger

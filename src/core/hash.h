@@ -8,11 +8,22 @@
 #include <cstdint>
 
 #include "core/board.h"
+#include "core/score.h"
 
 class Evaluator;
 
-// |score| at or above this is a mate score.
-constexpr int MATE_THRESHOLD = 31767;
+// Depths as a transposition entry holds them: 16 bits, deeper searches
+// counting as the deepest, and a bound never searched at the shallowest.
+constexpr int STORED_DEPTH_LIMIT = INT16_MAX;
+constexpr int UNSEARCHED_DEPTH = -STORED_DEPTH_LIMIT;
+
+// What a transposition probe proves about a bound.
+enum TranspositionProbe : int {
+  PROBE_MISS = 0,           // no entry for the key
+  PROBE_BELOW_BOUND = 1,    // the stored bounds prove the score below the bound
+  PROBE_REACHES_BOUND = 2,  // they prove that it reaches the bound
+  PROBE_UNDECIDED = 3,      // an entry, but its bounds prove neither here
+};
 
 class ABSTRACT_HASH_TABLE {
  public:
@@ -73,8 +84,8 @@ struct TRANSPOSITION_ENTRY {
   // Takes each of the other's bounds that is tighter, at least as deep and
   // not crossed by this entry's opposite bound.
   void MergeBounds(const TRANSPOSITION_ENTRY& other);
-  // Probe's verdict for this entry: 1 below the bound, 2 reaches it, 3 neither.
-  int TestBounds(int ply, int depth, int bound) const;
+  // Probe's verdict for this entry: below the bound, reaching it, or neither.
+  TranspositionProbe TestBounds(int ply, int depth, int bound) const;
 
   int Depth() const { return lower_depth > upper_depth ? lower_depth : upper_depth; }
   bool LowerIsDeeper() const { return (data >> LOWER_IS_DEEPER_SHIFT) & 1; }
@@ -111,12 +122,11 @@ class TRANSPOSITION_TABLE : public ABSTRACT_HASH_TABLE {
   uint64_t EntrySize() const override { return sizeof(TRANSPOSITION_ENTRY); }
   void NewSearch() override;
 
-  // 0 no entry; 1 the score stays below `bound`; 2 it reaches `bound`;
-  // 3 an entry exists but proves neither at this depth. The outputs are
-  // written on 1, 2 and 3 only. The move is unchecked: a key collision can
+  // What the entry of the key proves about `bound` at this depth. The
+  // outputs are written whenever there is an entry. The move is unchecked: a key collision can
   // return a move of another position (see IsHashMoveUsable).
-  int Probe(uint64_t key, int ply, int depth, int bound, int& move, int& position_type,
-            int& node_flags) const;
+  TranspositionProbe Probe(uint64_t key, int ply, int depth, int bound, int& move, int& position_type,
+                           int& node_flags) const;
   // The entry's move and greater depth; false when no entry has the key.
   bool ProbeMove(uint64_t key, int& move, int& depth) const;
   void Store(const TRANSPOSITION_ENTRY& entry);

@@ -22,7 +22,11 @@ bool IsCurrent(const TRANSPOSITION_ENTRY& entry, int age) { return entry.Age() =
 
 TRANSPOSITION_ENTRY::TRANSPOSITION_ENTRY(uint64_t entry_key, uint32_t move, int position_type,
                                          uint8_t single_reply, bool queen_attacked, bool mate_threat)
-    : key(entry_key), lower_bound(-32767), upper_bound(32767), lower_depth(-32767), upper_depth(-32767) {
+    : key(entry_key),
+      lower_bound(-INFINITE_SCORE),
+      upper_bound(INFINITE_SCORE),
+      lower_depth(UNSEARCHED_DEPTH),
+      upper_depth(UNSEARCHED_DEPTH) {
   const uint64_t flags = ((single_reply | (queen_attacked ? 4u : 8u)) + (mate_threat ? 2u : 0u)) % 32;
   data = (move & MOVE_MASK) | (uint64_t{1} << LOWER_IS_DEEPER_SHIFT) |
          ((static_cast<uint64_t>(position_type) & POSITION_TYPE_MASK) << POSITION_TYPE_SHIFT) |
@@ -44,18 +48,18 @@ void TRANSPOSITION_ENTRY::MergeBounds(const TRANSPOSITION_ENTRY& other) {
 
 // The deeper bound speaks first; the other one only proves something when
 // it was itself searched deep enough.
-int TRANSPOSITION_ENTRY::TestBounds(int ply, int depth, int bound) const {
-  if (Depth() < depth) return 3;
+TranspositionProbe TRANSPOSITION_ENTRY::TestBounds(int ply, int depth, int bound) const {
+  if (Depth() < depth) return PROBE_UNDECIDED;
   const int lower = BoundAtPly(lower_bound, ply);
   const int upper = BoundAtPly(upper_bound, ply);
   if (LowerIsDeeper()) {
-    if (lower >= bound) return 2;
-    if (upper >= bound) return 3;
-    return upper_depth >= depth ? 1 : 3;
+    if (lower >= bound) return PROBE_REACHES_BOUND;
+    if (upper >= bound) return PROBE_UNDECIDED;
+    return upper_depth >= depth ? PROBE_BELOW_BOUND : PROBE_UNDECIDED;
   }
-  if (upper < bound) return 1;
-  if (lower < bound) return 3;
-  return lower_depth >= depth ? 2 : 3;
+  if (upper < bound) return PROBE_BELOW_BOUND;
+  if (lower < bound) return PROBE_UNDECIDED;
+  return lower_depth >= depth ? PROBE_REACHES_BOUND : PROBE_UNDECIDED;
 }
 
 // Keeps one entry per key, current entries before older ones and the deeper
@@ -133,9 +137,9 @@ void TRANSPOSITION_TABLE::NewSearch() {
   if (age_ > MAXIMUM_AGE) age_ = 1;
 }
 
-int TRANSPOSITION_TABLE::Probe(uint64_t key, int ply, int depth, int bound, int& move, int& position_type,
-                               int& node_flags) const {
-  if (buckets_ == nullptr) return 0;
+TranspositionProbe TRANSPOSITION_TABLE::Probe(uint64_t key, int ply, int depth, int bound, int& move,
+                                              int& position_type, int& node_flags) const {
+  if (buckets_ == nullptr) return PROBE_MISS;
   const TRANSPOSITION_BUCKET& bucket = buckets_[key & index_mask];
   for (const TRANSPOSITION_ENTRY& entry : bucket.slot) {
     if (entry.key != key) continue;
@@ -144,7 +148,7 @@ int TRANSPOSITION_TABLE::Probe(uint64_t key, int ply, int depth, int bound, int&
     node_flags = entry.NodeFlags();
     return entry.TestBounds(ply, depth, bound);
   }
-  return 0;
+  return PROBE_MISS;
 }
 
 bool TRANSPOSITION_TABLE::ProbeMove(uint64_t key, int& move, int& depth) const {

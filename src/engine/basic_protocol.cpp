@@ -6,10 +6,15 @@
 #include <string>
 
 #include "core/hash.h"
+#include "core/score.h"
 #include "engine/command.h"
-#include "engine/user_board.h"
+#include "engine/engine_services.h"
+#include "engine/game/edit_board.h"
+#include "engine/game/game_info.h"
+#include "engine/game/user_board.h"
 #include "eval/personality.h"
 #include "search/search.h"
+#include "util/checked_assert.h"
 #include "util/conversions.h"
 #include "util/header_constants.h"
 #include "util/output_log.h"
@@ -19,8 +24,6 @@
 namespace OrvexInterfaces {
 
 namespace {
-
-ProtocolFactory protocol_factory = nullptr;
 
 // Sets the console switch for a scope, restores it and flushes on exit.
 class ConsoleSwitch {
@@ -64,6 +67,19 @@ std::uint64_t FillHundredthsPercent(const ABSTRACT_HASH_TABLE& table) {
 std::string TwoDigits(std::uint64_t value) {
   std::string text = UnsignedToText(value);
   return value < 10 ? "0" + text : text;
+}
+
+// Runs show with the output to the user, or to the log only; flushed on
+// every way out.
+template <typename Show>
+void ShowIn(bool log_only, const Show& show) {
+  if (log_only) {
+    LogOnlySection section;
+    show();
+  } else {
+    FlushOnExit flush;
+    show();
+  }
 }
 
 void PrintOneHashTableStatus(const std::string& name, const ABSTRACT_HASH_TABLE& table, bool detailed) {
@@ -149,11 +165,18 @@ void BasicProtocol::PostponeDrawDecision(bool opponent_is_computer) {
   TellUser(GetEngineName() + " is thinking about the draw offer and will decide after the next move.");
 }
 
-// The screens themselves live with the front ends (src/protocols), which
-// override these three; the base has nothing to show.
-void BasicProtocol::PrintHelpScreen() { output_log.Flush(); }
-void BasicProtocol::PrintStartupHelpScreen() { output_log.Flush(); }
-void BasicProtocol::PrintEditModeHelpScreen() { output_log.Flush(); }
+void BasicProtocol::PrintHelpScreen() { PrintScreen(HelpScreen::COMMANDS); }
+void BasicProtocol::PrintStartupHelpScreen() { PrintScreen(HelpScreen::STARTUP_OPTIONS); }
+void BasicProtocol::PrintEditModeHelpScreen() { PrintScreen(HelpScreen::EDIT_MODE); }
+
+// A front end outside an engine has no screens to show.
+void BasicProtocol::PrintScreen(HelpScreen screen) {
+  if (services == nullptr || !services->print_help_screen) {
+    output_log.Flush();
+    return;
+  }
+  services->print_help_screen(screen, IsConsole(), services->read_input_line);
+}
 
 void BasicProtocol::PrintVersion() {
   std::cout << ENGINE_FULL_NAME << " (" << __DATE__ << ", " << __TIME__ << ")\n"
@@ -166,6 +189,18 @@ void BasicProtocol::PrintVersion() {
 void BasicProtocol::DisplayBoard(const UserBoard& game, bool with_state) {
   FlushOnExit flush;
   game.Display(with_state);
+}
+
+void BasicProtocol::ShowBoardTo(ShowTo where, const UserBoard& game, bool with_state) {
+  ShowIn(where == ShowTo::LOG_ONLY, [&] { game.Display(with_state); });
+}
+
+void BasicProtocol::ShowEditBoardTo(ShowTo where, EditBoard& board) {
+  ShowIn(where == ShowTo::LOG_ONLY, [&] { board.Display(true); });
+}
+
+void BasicProtocol::ShowGameInfoTo(ShowTo where, const GameInfo& info) {
+  ShowIn(where == ShowTo::LOG_ONLY, [&] { info.Print(); });
 }
 
 void BasicProtocol::PrintPersonality() {
@@ -207,17 +242,18 @@ Command* BasicProtocol::ParseLine(const std::string& line) {
   }
 }
 
-void SetProtocolFactory(ProtocolFactory factory) { protocol_factory = factory; }
-
-BasicProtocol* CreateProtocol(ProtocolKind kind) {
-  return protocol_factory == nullptr ? nullptr : protocol_factory(kind);
+// The parser lives above this layer: a front end parses with the services
+// its engine lends it.
+Command* BasicProtocol::ParseCommand(const TokenizedLine& line) {
+  CHECKED_ASSERT(services != nullptr && services->parse_command, "front end without a parser");
+  return services->parse_command(*this, line);
 }
 
 std::string ScoreToText(int score) {
   const int magnitude = std::abs(score);
-  if (magnitude <= 31767) return IntToText(score);
-  const int moves_to_mate = (32766 - magnitude) / 2 + 1;
-  return std::string(score < 0 ? "-" : "") + "#" + IntToText(moves_to_mate);
+  // The threshold itself still reads as a number.
+  if (magnitude <= MATE_THRESHOLD) return IntToText(score);
+  return std::string(score < 0 ? "-" : "") + "#" + IntToText(MovesToMate(score));
 }
 
 std::string PvToText(const Search& search) {

@@ -18,6 +18,14 @@ class Search;
 namespace OrvexInterfaces {
 
 class Command;
+struct EngineServices;
+
+// The screens the help operations print.
+enum class HelpScreen {
+  COMMANDS,
+  STARTUP_OPTIONS,
+  EDIT_MODE,
+};
 
 // One input line and its words.
 struct TokenizedLine {
@@ -80,6 +88,8 @@ class BasicProtocol : public SearchReporter {
   virtual void PostponeDrawDecision(bool opponent_is_computer);
 
   // ---- Information
+  // The help screens through the services; only the console pauses after
+  // a screenful.
   virtual void PrintHelpScreen();
   virtual void PrintStartupHelpScreen();
   virtual void PrintEditModeHelpScreen();
@@ -99,10 +109,10 @@ class BasicProtocol : public SearchReporter {
   // One input line in, one new command object out (owned by the caller).
   // Throws only ErrorCommand.
   Command* ParseLine(const std::string& line);
-  // The command of a line; every front end forwards to the shared parser
-  // (ParseCommandLine in src/protocols), so the language is the same
-  // everywhere. Throws only ErrorCommand.
-  virtual Command* ParseCommand(const TokenizedLine& line) = 0;
+  // The command of a line: the services' parser, to which every front end
+  // forwards, so the language is the same everywhere. Throws only
+  // ErrorCommand.
+  virtual Command* ParseCommand(const TokenizedLine& line);
 
   // ---- Edit mode and line forms of each front end
   virtual void ShowEditModePrompt(EditBoard& board) = 0;
@@ -112,6 +122,20 @@ class BasicProtocol : public SearchReporter {
   bool post;
   std::int16_t personality = 0;
   std::string id_text;
+  // The services of the engine that owns this front end, set when the
+  // engine takes it; parsing and the help screens need them.
+  const EngineServices* services = nullptr;
+
+ protected:
+  // Where a front end shows boards and game information: a person reads
+  // them; an interface reads only protocol lines, so they go to the log.
+  enum class ShowTo { USER, LOG_ONLY };
+  static void ShowBoardTo(ShowTo where, const UserBoard& game, bool with_state);
+  static void ShowEditBoardTo(ShowTo where, EditBoard& board);
+  static void ShowGameInfoTo(ShowTo where, const GameInfo& info);
+
+ private:
+  void PrintScreen(HelpScreen screen);
 };
 
 // The kinds of front end the factory builds.
@@ -121,13 +145,6 @@ enum class ProtocolKind {
   XBOARD_2,
   FRITZ,
 };
-
-// Front ends live above the engine layer; main installs their factory
-// before the driver is built. CreateProtocol returns a new front end owned
-// by the caller (nullptr while no factory is installed).
-using ProtocolFactory = BasicProtocol* (*)(ProtocolKind kind);
-void SetProtocolFactory(ProtocolFactory factory);
-BasicProtocol* CreateProtocol(ProtocolKind kind);
 
 // The shared search-output texts.
 // "#n" / "-#n" for mate scores, else the score in decimal.

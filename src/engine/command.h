@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/user_board.h"
+#include "engine/game/user_board.h"
 #include "search/search_request.h"
 #include "util/header_constants.h"
 #include "util/orvex_exception.h"
@@ -32,6 +32,10 @@ class Command {
 
   std::string text;  // the input line as typed
   bool done = false;
+  // Set once the command's first run found its preconditions to hold, so
+  // the run after a stopped search does not test them again (they may
+  // concern the search that the stop has ended).
+  bool preconditions_checked = false;
 };
 
 inline Command::~Command() = default;

@@ -4,12 +4,12 @@
 
 #include "core/bitops.h"
 #include "core/board.h"
+#include "core/score.h"
 #include "engine/engine.h"
 #include "tablebases/tablebase_probe.h"
 
 namespace {
 
-constexpr int MATE_THRESHOLD = 31767;
 // Distance from the contempt value that counts as clearly off it.
 constexpr int CONTEMPT_MARGIN = 15;
 constexpr int NEAR_ZERO_WITH_QUEENS = 17;
@@ -97,7 +97,7 @@ void DrawResignAdvisor::Update(const Board& board, int score) {
   ++since_engine_draw_offer;
   if (score < -MATE_THRESHOLD) {
     mated = score < last_score;
-    mate_distance = (score + 32766) / 2 + 1;
+    mate_distance = MovesToMate(score);
   } else {
     mated = false;
     mate_distance = -1;

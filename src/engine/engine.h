@@ -7,15 +7,16 @@
 #include <string>
 
 #include "core/board.h"
-#include "engine/chess_clock.h"
 #include "engine/draw_resign_advisor.h"
-#include "engine/user_board.h"
+#include "engine/game/chess_clock.h"
+#include "engine/game/user_board.h"
 #include "search/search_request.h"
 
 class Search;
 namespace OrvexInterfaces {
 class BasicProtocol;
-}
+struct EngineServices;
+}  // namespace OrvexInterfaces
 
 // The process-wide record from which new player records take their names
 // and ratings; the name and rating commands change it.
@@ -72,9 +73,10 @@ struct EngineSettings {
 
 class Engine {
  public:
-  // Takes ownership of the front end (the pointer is left empty). When
-  // building the engine fails, the front end is deleted.
-  explicit Engine(OrvexInterfaces::BasicProtocol*& front_end);
+  // Takes ownership of the front end (the pointer is left empty) and lends
+  // it the services, which must outlive the engine. When building the
+  // engine fails, the front end is deleted.
+  Engine(OrvexInterfaces::BasicProtocol*& front_end, const OrvexInterfaces::EngineServices& services);
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -87,7 +89,7 @@ class Engine {
 
   // ---- Front end
   // Installs a new front end, which takes over the old one's personality and
-  // identity; the old one is deleted. The pointer is left empty. When taking
+  // identity and is lent the services; the old one is deleted. The pointer is left empty. When taking
   // over the state throws, nothing changes and the pointer still owns it.
   void ReplaceProtocol(OrvexInterfaces::BasicProtocol*& front_end);
 
@@ -104,6 +106,9 @@ class Engine {
   Search* search = nullptr;
   DrawResignAdvisor advisor;
   int predicted_move = PREDICTED_NONE;
+  // What the layers above lend: the front-end factory, the parser, the
+  // edit-mode reader, the help screens and the driver's line source.
+  const OrvexInterfaces::EngineServices& services;
 
  private:
   // Clock, move and prediction; returns the move's text.
@@ -122,12 +127,14 @@ enum SearchRequestKind {
 
 // Time budget of one move from a clock: moves_to_go -1 means the rest of
 // the game, remaining_ms the side's remaining time, fixed_time_ms the st
-// value (0 none).
+// value (0 none), moves_played the side's moves of the game so far (the
+// time an interface charges beyond what the engine's own clock measured
+// grows with them).
 struct TimeBudget {
   int max_time_limit;
   int variable_time_limit;
 };
-TimeBudget ComputeTimeBudget(int moves_to_go, int64_t remaining_ms, int fixed_time_ms);
+TimeBudget ComputeTimeBudget(int moves_to_go, int64_t remaining_ms, int fixed_time_ms, int moves_played = 0);
 
 // The request a search of the given kind gets from the engine's clock and
 // settings.

@@ -5,8 +5,8 @@
 #include "engine/basic_protocol.h"
 #include "engine/command.h"
 #include "engine/engine.h"
+#include "engine/game/user_board.h"
 #include "engine/input_reader.h"
-#include "engine/user_board.h"
 #include "search/search.h"
 #include "util/header_constants.h"
 #include "util/output_log.h"
@@ -20,13 +20,6 @@ namespace {
 // Milliseconds between the looks at the input while a finished game is
 // "analysed".
 constexpr int ANALYZE_WAIT_MS = 125;
-
-EngineDriver* current_driver = nullptr;
-
-// The front end the driver starts with; the console when none is installed.
-BasicProtocol* CreateFirstFrontEnd() {
-  return OrvexInterfaces::CreateProtocol(OrvexInterfaces::ProtocolKind::CONSOLE);
-}
 
 }  // namespace
 
@@ -58,14 +51,16 @@ void LogSearchStart(const UserBoard& game, const SearchRequest& request) {
              << LOG_NOT_SENT_TO_XBOARD << ")\n";
 }
 
-EngineDriver::EngineDriver(const std::vector<std::string>& arguments)
-    : EngineDriver(arguments, StandardInput()) {}
+EngineDriver::EngineDriver(const OrvexInterfaces::EngineServices& engine_services,
+                           const std::vector<std::string>& arguments)
+    : EngineDriver(engine_services, arguments, StandardInput()) {}
 
-EngineDriver::EngineDriver(const std::vector<std::string>& arguments, InputReader& reader) : input(&reader) {
-  BasicProtocol* front_end = CreateFirstFrontEnd();
-  engine = new Engine(front_end);  // deletes the front end when it fails
-  previous_driver = current_driver;
-  current_driver = this;
+EngineDriver::EngineDriver(const OrvexInterfaces::EngineServices& engine_services,
+                           const std::vector<std::string>& arguments, InputReader& reader)
+    : services(engine_services), input(&reader) {
+  services.read_input_line = [this] { return TakeInputLine(); };
+  BasicProtocol* front_end = services.make_front_end(OrvexInterfaces::ProtocolKind::CONSOLE);
+  engine = new Engine(front_end, services);  // deletes the front end when it fails
   ExecuteStartupCommands(arguments);
 }
 
@@ -73,10 +68,7 @@ EngineDriver::~EngineDriver() {
   while (!commands.empty()) DeleteFrontCommand();
   delete engine;
   engine = nullptr;
-  if (current_driver == this) current_driver = previous_driver;
 }
-
-EngineDriver* EngineDriver::Current() { return current_driver; }
 
 SearchReporter& EngineDriver::Reporter() { return *engine->protocol; }
 
@@ -157,11 +149,6 @@ std::string EngineDriver::TakeInputLine() {
   std::string line = std::move(input_lines.front());
   input_lines.pop_front();
   return line;
-}
-
-std::string ReadNextInputLine() {
-  if (EngineDriver* driver = EngineDriver::Current()) return driver->TakeInputLine();
-  return StandardInput().ReadLine();
 }
 
 void EngineDriver::PollInput() {

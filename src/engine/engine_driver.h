@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_services.h"
 #include "search/search_driver.h"
 #include "search/search_request.h"
 
@@ -21,11 +22,14 @@ class Command;
 
 class EngineDriver : public SearchDriver {
  public:
-  // Builds the Engine with a console front end (not started, so nothing is
-  // written) and runs the start-up options, which may end the process.
-  explicit EngineDriver(const std::vector<std::string>& arguments);
+  // Builds the Engine with a console front end from the services (not
+  // started, so nothing is written) and runs the start-up options, which
+  // may end the process. The driver keeps its own copy of the services,
+  // with its line source added.
+  EngineDriver(const OrvexInterfaces::EngineServices& services, const std::vector<std::string>& arguments);
   // The same with another source of input lines (tests).
-  EngineDriver(const std::vector<std::string>& arguments, InputReader& reader);
+  EngineDriver(const OrvexInterfaces::EngineServices& services, const std::vector<std::string>& arguments,
+               InputReader& reader);
   ~EngineDriver() override;
   EngineDriver(const EngineDriver&) = delete;
   EngineDriver& operator=(const EngineDriver&) = delete;
@@ -48,8 +52,8 @@ class EngineDriver : public SearchDriver {
   // Reads one line (waiting for it) and queues it.
   void QueueInputLine();
   // The oldest queued line, or else a new line from the input (waiting for
-  // it). Edit mode reads its lines here, so lines that arrived together
-  // with "edit" are not lost.
+  // it): the services' line source. Edit mode reads its lines here, so
+  // lines that arrived together with "edit" are not lost.
   std::string TakeInputLine();
 
   // ---- Start-up options (may end the process)
@@ -57,9 +61,6 @@ class EngineDriver : public SearchDriver {
 
   Engine& GetEngine() { return *engine; }
   InputReader& Input() { return *input; }
-
-  // The driver whose loop runs (null when there is none).
-  static EngineDriver* Current();
 
   std::deque<OrvexInterfaces::Command*> commands;
   std::deque<std::string> input_lines;
@@ -71,14 +72,11 @@ class EngineDriver : public SearchDriver {
   void HandleFinishedPuzzleSearch();
   void DeleteFrontCommand();
 
+  OrvexInterfaces::EngineServices services;
   InputReader* input = nullptr;
-  EngineDriver* previous_driver = nullptr;
 };
 
 // Writes the search-start record to the log only.
 void LogSearchStart(const UserBoard& game, const SearchRequest& request);
 // Search mode 0, 1, 2, 3 gives the search state 1, 3, 2, 4; others 0.
 int SearchModeToSearchState(int mode);
-// A line of input for code that reads its own lines (edit mode): from the
-// running driver's queue first, else from standard input.
-std::string ReadNextInputLine();

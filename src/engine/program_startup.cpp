@@ -11,7 +11,7 @@
 #include "bitbases/bitbases.h"
 #include "core/hash.h"
 #include "engine/engine_driver.h"
-#include "engine/startup.h"
+#include "engine/game/startup.h"
 #include "util/conversions.h"
 #include "util/header_constants.h"
 #include "util/terminal.h"
@@ -83,7 +83,7 @@ std::vector<std::string> CollectArguments(int argc, const char* const* argv) {
   return arguments;
 }
 
-int RunProgram(int argc, const char* const* argv) {
+int RunProgram(int argc, const char* const* argv, const OrvexInterfaces::EngineServices& services) {
   // A write past the file-size limit then fails with EFBIG like any other
   // failed write, instead of ending the engine and the game in it.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -96,7 +96,7 @@ int RunProgram(int argc, const char* const* argv) {
   EngineDriver* driver = nullptr;
   {
     const std::vector<std::string> arguments = CollectArguments(argc, argv);
-    driver = new EngineDriver(arguments);
+    driver = new EngineDriver(services, arguments);
   }
   driver->Run();
   delete driver;

@@ -9,6 +9,9 @@
 #include <vector>
 
 class ABSTRACT_HASH_TABLE;
+namespace OrvexInterfaces {
+struct EngineServices;
+}
 
 namespace OrvexStartup {
 
@@ -29,7 +32,8 @@ std::vector<std::string> CollectArguments(int argc, const char* const* argv);
 // unhandled exception ends it.
 void ProtectTerminalSettings();
 
-// Everything main does; returns main's status.
-int RunProgram(int argc, const char* const* argv);
+// Everything main does with the services of the layers above the engine;
+// returns main's status.
+int RunProgram(int argc, const char* const* argv, const OrvexInterfaces::EngineServices& services);
 
 }  // namespace OrvexStartup

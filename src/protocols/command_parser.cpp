@@ -3,10 +3,17 @@
 #include <string>
 #include <unordered_map>
 
-#include "commands/game_commands.h"
+#include "commands/clock_commands.h"
+#include "commands/file_commands.h"
+#include "commands/game_flow_commands.h"
+#include "commands/history_commands.h"
+#include "commands/info_commands.h"
 #include "commands/job_commands.h"
-#include "commands/more_commands.h"
+#include "commands/move_commands.h"
+#include "commands/player_commands.h"
 #include "commands/protocol_commands.h"
+#include "commands/settings_commands.h"
+#include "commands/setup_commands.h"
 #include "commands/tablebase_commands.h"
 #include "engine/command.h"
 #include "eval/personality.h"

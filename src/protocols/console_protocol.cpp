@@ -2,13 +2,8 @@
 
 #include <cstdlib>
 
-#include "engine/edit_board.h"
 #include "engine/engine.h"
-#include "engine/game_info.h"
-#include "engine/user_board.h"
-#include "protocols/command_parser.h"
-#include "protocols/front_end_output.h"
-#include "protocols/help_screens.h"
+#include "engine/game/user_board.h"
 #include "search/search.h"
 #include "util/header_constants.h"
 #include "util/output_log.h"
@@ -148,38 +143,20 @@ void ConsoleProtocol::OfferDraw() {
   output_log << MSG_OFFERS_DRAW << "\n";
 }
 
-// The screens live with the front ends; they page only on the console.
-void ConsoleProtocol::PrintHelpScreen() { PrintHelpScreenOf(OrvexHelpScreen::GetCommandHelpScreen(), true); }
+void ConsoleProtocol::ShowBoardAfterChange(const UserBoard& game) { ShowBoardTo(ShowTo::USER, game, false); }
 
-void ConsoleProtocol::PrintStartupHelpScreen() {
-  PrintHelpScreenOf(OrvexHelpScreen::GetStartupCommandHelpScreen(), true);
-}
+void ConsoleProtocol::ShowEditBoard(EditBoard& board) { ShowEditBoardTo(ShowTo::USER, board); }
 
-void ConsoleProtocol::PrintEditModeHelpScreen() {
-  PrintHelpScreenOf(OrvexHelpScreen::GetEditModeHelpScreen(), true);
-}
-
-void ConsoleProtocol::ShowBoardAfterChange(const UserBoard& game) {
-  FlushOnExit flush;
-  game.Display(false);
-}
-
-void ConsoleProtocol::ShowEditBoard(EditBoard& board) {
-  FlushOnExit flush;
-  board.Display(true);
-}
-
-void ConsoleProtocol::ShowGameInfo(const GameInfo& info) {
-  FlushOnExit flush;
-  info.Print();
-}
+void ConsoleProtocol::ShowGameInfo(const GameInfo& info) { ShowGameInfoTo(ShowTo::USER, info); }
 
 void ConsoleProtocol::TellUser(const std::string& text) {
   FlushOnExit flush;
   output_log << text << "\n";
 }
 
-Command* ConsoleProtocol::ParseCommand(const TokenizedLine& line) { return ParseCommandLine(*this, line); }
+Command* ConsoleProtocol::ParseCommand(const TokenizedLine& line) {
+  return BasicProtocol::ParseCommand(line);
+}
 
 void ConsoleProtocol::ShowEditModePrompt(EditBoard& /*board*/) {
   FlushOnExit flush;

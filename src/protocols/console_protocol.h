@@ -37,9 +37,6 @@ class ConsoleProtocol : public BasicProtocol {
   void Resign() override;
   void OfferDraw() override;
 
-  void PrintHelpScreen() override;
-  void PrintStartupHelpScreen() override;
-  void PrintEditModeHelpScreen() override;
   void ShowBoardAfterChange(const UserBoard& game) override;
   void ShowEditBoard(EditBoard& board) override;
   void ShowGameInfo(const GameInfo& info) override;

@@ -6,7 +6,6 @@
 
 #include "engine/basic_protocol.h"
 #include "engine/command.h"
-#include "engine/engine_driver.h"
 #include "util/conversions.h"
 #include "util/header_constants.h"
 #include "util/tokenizer.h"
@@ -58,13 +57,14 @@ int ClassifyEditModeLine(const std::string& line, int& square, int& piece) {
   return ClassifyPlacement(word, square, piece);
 }
 
-int ReadEditModeInput(OrvexInterfaces::BasicProtocol& front_end, EditBoard& board, int& square, int& piece) {
+int ReadEditModeInput(OrvexInterfaces::BasicProtocol& front_end, EditBoard& board,
+                      const OrvexInterfaces::InputLineReader& read_line, int& square, int& piece) {
   for (;;) {
     square = -1;
     piece = 100;
     front_end.ShowEditModePrompt(board);
     // Lines queued with "edit" come first.
-    const std::string line = ReadNextInputLine();
+    const std::string line = read_line();
     const int code = ClassifyEditModeLine(line, square, piece);
     if (code >= 0) return code;
     square = -1;

@@ -3,17 +3,14 @@
 // a person at the console.
 #pragma once
 
+#include "engine/engine_services.h"
 #include "util/output_log.h"
-
-namespace OrvexHelpScreen {
-class SimpleHelpScreenFormatter;
-}
 
 namespace OrvexInterfaces {
 
-// Prints a help screen; it pauses after each screenful only on the console
-// with a terminal on standard input, taking the line that ends a pause from
-// the driver's input (lines already queued first).
-void PrintHelpScreenOf(OrvexHelpScreen::SimpleHelpScreenFormatter& screen, bool console_front_end);
+// The engine's help-screen printer: pauses after each screenful only on the
+// console with a terminal on standard input, taking the line that ends a
+// pause from read_line (the driver's queued lines first).
+void PrintHelpScreenOf(HelpScreen screen, bool console_front_end, const InputLineReader& read_line);
 
 }  // namespace OrvexInterfaces

@@ -2,13 +2,8 @@
 
 #include <csignal>
 
-#include "engine/edit_board.h"
 #include "engine/engine.h"
-#include "engine/game_info.h"
-#include "engine/user_board.h"
-#include "protocols/command_parser.h"
-#include "protocols/front_end_output.h"
-#include "protocols/help_screens.h"
+#include "engine/game/user_board.h"
 #include "search/search.h"
 #include "util/header_constants.h"
 #include "util/output_log.h"
@@ -67,33 +62,13 @@ void BasicXBoardProtocol::OfferDraw() {
   output_log << XB_OFFER_DRAW << "\n";
 }
 
-// The screens live with the front ends; they page only on the console.
-void BasicXBoardProtocol::PrintHelpScreen() {
-  PrintHelpScreenOf(OrvexHelpScreen::GetCommandHelpScreen(), false);
-}
-
-void BasicXBoardProtocol::PrintStartupHelpScreen() {
-  PrintHelpScreenOf(OrvexHelpScreen::GetStartupCommandHelpScreen(), false);
-}
-
-void BasicXBoardProtocol::PrintEditModeHelpScreen() {
-  PrintHelpScreenOf(OrvexHelpScreen::GetEditModeHelpScreen(), false);
-}
-
 void BasicXBoardProtocol::ShowBoardAfterChange(const UserBoard& game) {
-  LogOnlySection log_only;
-  game.Display(true);
+  ShowBoardTo(ShowTo::LOG_ONLY, game, true);
 }
 
-void BasicXBoardProtocol::ShowEditBoard(EditBoard& board) {
-  LogOnlySection log_only;
-  board.Display(true);
-}
+void BasicXBoardProtocol::ShowEditBoard(EditBoard& board) { ShowEditBoardTo(ShowTo::LOG_ONLY, board); }
 
-void BasicXBoardProtocol::ShowGameInfo(const GameInfo& info) {
-  LogOnlySection log_only;
-  info.Print();
-}
+void BasicXBoardProtocol::ShowGameInfo(const GameInfo& info) { ShowGameInfoTo(ShowTo::LOG_ONLY, info); }
 
 // The protocol reads one line per message, so line ends become tabs.
 void BasicXBoardProtocol::TellUser(const std::string& text) {
@@ -105,7 +80,7 @@ void BasicXBoardProtocol::TellUser(const std::string& text) {
 }
 
 Command* BasicXBoardProtocol::ParseCommand(const TokenizedLine& line) {
-  return ParseCommandLine(*this, line);
+  return BasicProtocol::ParseCommand(line);
 }
 
 void BasicXBoardProtocol::PrintThinkingLine(const Search& search) {

@@ -30,9 +30,6 @@ class BasicXBoardProtocol : public BasicProtocol {
   void Resign() override;
   void OfferDraw() override;
 
-  void PrintHelpScreen() override;
-  void PrintStartupHelpScreen() override;
-  void PrintEditModeHelpScreen() override;
   void ShowBoardAfterChange(const UserBoard& game) override;
   void ShowEditBoard(EditBoard& board) override;
   void ShowGameInfo(const GameInfo& info) override;

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "core/bitboard_tables.h"
+#include "core/score.h"
+#include "eval/position_type.h"
 #include "search/exchange.h"
 #include "search/history.h"
 #include "search/search_tree.h"
@@ -13,6 +15,12 @@
 namespace {
 
 const SearchParameters& sp = search_parameters;
+
+// The top value of max_material_margin_to_search_history_moves_before_tacticals
+// switches the history stage off.
+constexpr int HISTORY_STAGE_OFF = 32767000;
+// Fewer moves than this are ordered in one block: staging would save nothing.
+constexpr long MIN_MOVES_FOR_STAGES = 7;
 
 // Static tables for quiet moves, from White's side (Black mirrors the rank).
 // Set 0 serves opening and middlegame, set 1 every other position type.
@@ -141,8 +149,8 @@ constexpr StaticOrderingSet STATIC_ORDERING[2] = {
 bool SameMove(Move a, Move b) { return PlainMove(a) == PlainMove(b); }
 
 const int* CheckBonuses(int bound) {
-  return bound > 31766 ? sp.checking_move_sorting_bonus_if_playing_for_mate
-                       : sp.checking_move_sorting_bonus_if_not_playing_for_mate;
+  return PlaysForMate(bound) ? sp.checking_move_sorting_bonus_if_playing_for_mate
+                             : sp.checking_move_sorting_bonus_if_not_playing_for_mate;
 }
 
 int MaterialBalance(const Board& board) { return board.State().material; }
@@ -232,8 +240,6 @@ void RemoveHashMove(MovePicker& picker, Move*& end, Move hash_move, Move* begin)
   --end;
 }
 
-bool PlaysForMate(int bound) { return bound > 31766; }
-
 int MaterialGap(int bound, int position_type, const Board& board) {
   return bound - MaterialBalance(board) - POSITIONAL_MARGIN[position_type];
 }
@@ -242,7 +248,7 @@ bool HistoryStageActive(int bound, int position_type, const Board& board) {
   if (!sp.enable_best_history_moves_before_remaining_tacticals) return false;
   if (sp.max_history_moves_before_remaining_tacticals == 0) return false;
   if (PlaysForMate(bound) && sp.search_all_tacticals_first_if_playing_for_mate) return false;
-  if (sp.max_material_margin_to_search_history_moves_before_tacticals == 32767000) return false;
+  if (sp.max_material_margin_to_search_history_moves_before_tacticals == HISTORY_STAGE_OFF) return false;
   return MaterialGap(bound, position_type, board) <=
          sp.max_material_margin_to_search_history_moves_before_tacticals;
 }
@@ -307,7 +313,7 @@ int TacticalMoveKey(Move move, int bound, const Board& board) {
 }
 
 int QuietMoveKey(Move move, int position_type, int side) {
-  const StaticOrderingSet& set = STATIC_ORDERING[position_type <= 1 ? 0 : 1];
+  const StaticOrderingSet& set = STATIC_ORDERING[IsEndgameType(position_type) ? 1 : 0];
   const int piece = MovePiece(move) - 1;
   const int mirror = side == WHITE ? 0 : 56;
   int k = 50;
@@ -352,18 +358,22 @@ Move* OrderByHistory(Move* first, Move* last, const HistoryTable& history, const
   return out;
 }
 
-int PickNextMove(MovePicker& picker, Move* begin, Move*& end, Move*& block_begin, Move*& block_end, int bound,
-                 Move hash_move, int kind, Move killer1, Move killer2, const HistoryTable& history,
-                 int position_type, const SearchTree& tree) {
+PickResult PickNextMove(MovePicker& picker, Move* begin, Move*& end, Move*& block_begin, Move*& block_end,
+                        int bound, Move hash_move, NodeKind kind, Move killer1, Move killer2,
+                        const HistoryTable& history, int position_type, const SearchTree& tree) {
   const Board& board = tree.board;
   hash_move = PlainMove(hash_move);
   switch (picker.stage) {
-    case 0: {
+    case STAGE_FRONT_BLOCK: {
       if (hash_move != 0 && SameMove(killer1, hash_move))
         killer1 = 0;
       else if (hash_move != 0 && SameMove(killer2, hash_move))
         killer2 = 0;
-      picker.single_block = (kind == ALL_NODE || hash_move != 0 || end - begin < 7) ? 1 : 0;
+      // Staging pays only where a cutoff is likely early: a node expected to
+      // fail low searches every move anyway, so likely does one whose hash
+      // move (searched before any picking) did not cut off, and a short list
+      // costs little to order whole.
+      picker.single_block = kind == ALL_NODE || hash_move != 0 || end - begin < MIN_MOVES_FOR_STAGES;
       picker.history_end = nullptr;
       picker.history_sorted = false;
 
@@ -389,16 +399,16 @@ int PickNextMove(MovePicker& picker, Move* begin, Move*& end, Move*& block_begin
         PlaceKillers(picker, begin, front_end, end, killer1, killer2);
       picker.tacticals_begin = front_end;
       block_end = begin;
-      if (picker.single_block == 0 && front_end != begin) {
+      if (!picker.single_block && front_end != begin) {
         block_begin = begin;
         block_end = front_end;
-        picker.stage = 1;
+        picker.stage = STAGE_HISTORY_BEFORE_TACTICALS;
         return PICK_IN_ORDER_MORE;
       }
       [[fallthrough]];
     }
-    case 1: {
-      picker.stage = 1;
+    case STAGE_HISTORY_BEFORE_TACTICALS: {
+      picker.stage = STAGE_HISTORY_BEFORE_TACTICALS;
       if (HistoryStageActive(bound, position_type, board)) {
         picker.history_end = OrderByHistory(picker.quiet_begin, end, history, tree);
         const int available = int(picker.history_end - picker.quiet_begin);
@@ -414,42 +424,43 @@ int PickNextMove(MovePicker& picker, Move* begin, Move*& end, Move*& block_begin
         Move* history_block = picker.tacticals_begin;
         picker.tacticals_begin += n;
         picker.quiet_begin += n;
-        if (picker.single_block == 0 && n > 0) {
+        if (!picker.single_block && n > 0) {
           block_begin = history_block;
           block_end = picker.tacticals_begin;
-          picker.stage = 2;
+          picker.stage = STAGE_REMAINING_TACTICALS;
           return PICK_IN_ORDER_MORE;
         }
       }
       [[fallthrough]];
     }
-    case 2: {
-      picker.stage = 2;
+    case STAGE_REMAINING_TACTICALS: {
+      picker.stage = STAGE_REMAINING_TACTICALS;
       SortMovesDescending(picker.tacticals_begin, picker.quiet_begin);
-      if (picker.single_block == 0 && picker.tacticals_begin != picker.quiet_begin) {
+      if (!picker.single_block && picker.tacticals_begin != picker.quiet_begin) {
         block_begin = picker.tacticals_begin;
         block_end = picker.quiet_begin;
-        picker.stage = 3;
+        picker.stage = STAGE_HISTORY_MOVES;
         return PICK_IN_ORDER_MORE;
       }
       [[fallthrough]];
     }
-    case 3: {
-      picker.stage = 3;
+    case STAGE_HISTORY_MOVES: {
+      picker.stage = STAGE_HISTORY_MOVES;
       if (picker.history_end == nullptr)
         picker.history_end = OrderByHistory(picker.quiet_begin, end, history, tree);
       if (!picker.history_sorted) SortMovesDescending(picker.quiet_begin, picker.history_end);
       picker.history_sorted = true;
-      if (picker.single_block == 0 && picker.history_end != picker.quiet_begin) {
+      if (!picker.single_block && picker.history_end != picker.quiet_begin) {
         block_begin = picker.quiet_begin;
         block_end = picker.history_end;
-        picker.stage = 4;
+        picker.stage = STAGE_OTHER_QUIET_MOVES;
         return PICK_IN_ORDER_MORE;
       }
       [[fallthrough]];
     }
+    case STAGE_OTHER_QUIET_MOVES:
     default: {
-      picker.stage = 4;
+      picker.stage = STAGE_OTHER_QUIET_MOVES;
       const bool keyed = QuietKeysGiven();
       if (keyed)
         for (Move* p = picker.history_end; p != end; ++p)

@@ -6,6 +6,8 @@
 
 #include "core/hash.h"
 #include "core/move_generator.h"
+#include "core/score.h"
+#include "eval/position_type.h"
 #include "search/exchange.h"
 #include "search/move_ordering.h"
 #include "search/search.h"
@@ -36,7 +38,7 @@ unsigned QuiescenceChecks(const SearchTree& tree, int distance, int bound) {
 }
 
 // Piece-count window of the tablebase probe by position type; false: no probe.
-bool TablebaseWindow(const Board& board, int position_type, int kind, int distance, int& lo, int& hi) {
+bool TablebaseWindow(const Board& board, int position_type, NodeKind kind, int distance, int& lo, int& hi) {
   const int ply = board.ply;
   const Bitboard white_pawns = board.pieces[WHITE].pawns;
   const Bitboard black_pawns = board.pieces[BLACK].pawns;
@@ -45,28 +47,28 @@ bool TablebaseWindow(const Board& board, int position_type, int kind, int distan
   lo = 0;
   hi = 6;
   switch (position_type) {
-    case 3:
-    case 4:
+    case POSITION_ROOK_ENDGAME:
+    case POSITION_QUEEN_ENDGAME:
       if (distance <= (pv ? 320 : 384) && ply > 3) return false;
       lo = 5;
       hi = both_pawns ? 6 : 5;
       return true;
-    case 5:
-    case 7:
-    case 8:
+    case POSITION_KNIGHT_KNIGHT:
+    case POSITION_BISHOPS_SAME_COLOUR:
+    case POSITION_BISHOPS_OPPOSITE_COLOUR:
       if (distance <= (pv ? 448 : 576) || both_pawns) return false;
       lo = hi = 6;
       return true;
-    case 11:
-    case 12:
-    case 13: {
+    case POSITION_LONE_KNIGHT:
+    case POSITION_LONE_BISHOP:
+    case POSITION_LONE_ROOK: {
       const PieceSet& w = board.pieces[WHITE];
       const bool white_piece = (w.knights | w.bishops | w.rooks | w.queens) != 0;
       const Bitboard own = white_piece ? white_pawns : black_pawns;
       const Bitboard other = white_piece ? black_pawns : white_pawns;
       return !(distance <= (pv ? 448 : 576) || own || !other);
     }
-    case 14: {
+    case POSITION_LONE_QUEEN: {
       const bool white_queen = board.pieces[WHITE].queens != 0;
       const Bitboard own = white_queen ? white_pawns : black_pawns;
       // The other side's pawns on their seventh rank.
@@ -74,7 +76,7 @@ bool TablebaseWindow(const Board& board, int position_type, int kind, int distan
           white_queen ? (black_pawns & 0x000000000000ff00ull) : (white_pawns & 0x00ff000000000000ull);
       return !(distance <= (pv ? 384 : 512) || own || !other_seventh);
     }
-    case 15:
+    case POSITION_PAWN_ENDGAME:
       if (!both_pawns)
         hi = 3;
       else
@@ -87,27 +89,28 @@ bool TablebaseWindow(const Board& board, int position_type, int kind, int distan
 
 }  // namespace
 
-int SearchTree::GenerateNodeMoves(Move* moves, Move** end, int distance, int bound, int* score) {
+NodeMoves SearchTree::GenerateNodeMoves(Move* moves, Move** end, int distance, int bound, int* score) {
   if (distance > 0 || board.State().in_check) {
     *end = GenerateMoves(moves, board, GEN_ALL);
     const long count = *end - moves;
     if (count == 0) {
-      const int s = board.State().in_check ? board.ply - MATE_SCORE : DrawScore();
+      const int s = board.State().in_check ? MatedAtPly(board.ply) : DrawScore();
       *score = Answer(s, bound);
-      return 1;
+      return NO_LEGAL_MOVE;
     }
-    return count == 1 ? 2 : 0;
+    return count == 1 ? SINGLE_LEGAL_MOVE : MOVES_GENERATED;
   }
   const unsigned checks = QuiescenceChecks(*this, distance, bound);
   unsigned mask;
-  if (bound >= MATE_BOUND)
+  // Only a check can still reach a mate bound from here.
+  if (PlaysForMate(bound))
     mask = checks;
   else
     mask = checks | (distance >= sp.generate_castling_moves_in_quiescence_min_distance
                          ? CAPTURES_PROMOTIONS_AND_CASTLING
                          : CAPTURES_AND_QUEEN_PROMOTIONS);
   *end = mask != 0 ? GenerateMoves(moves, board, mask) : moves;
-  return 0;
+  return MOVES_GENERATED;
 }
 
 bool IsMoveWorthSearchingInQuiescence(Move move, int distance, int bound, int position_type,
@@ -122,8 +125,9 @@ bool IsMoveWorthSearchingInQuiescence(Move move, int distance, int bound, int po
       (c == 1 && distance >= sp.search_every_normal_check_in_quiescence_min_distance))
     return true;
 
-  // Material: the capture must bring the balance near the bound.
-  if (bound > MATE_BOUND) return false;
+  // Material: the capture must bring the balance near the bound, which no
+  // capture does for a mate bound.
+  if (bound > MATE_THRESHOLD) return false;
   const Board& board = tree.board;
   int need = bound - board.State().material - POSITIONAL_MARGIN[position_type];
   if (distance < -128 && k == 0 && (c == 0 || c == 1)) need += -distance;
@@ -137,7 +141,8 @@ bool IsMoveWorthSearchingInQuiescence(Move move, int distance, int bound, int po
   return StaticExchangeEvaluation(move, board) >= -10;
 }
 
-bool SearchTree::ProbeTablebases(int position_type, int node_kind, int distance, int bound, int* result) {
+bool SearchTree::ProbeTablebases(int position_type, NodeKind node_kind, int distance, int bound,
+                                 int* result) {
   const int ply = board.ply;
   int lo = 0, hi = 6;
   const Move last = ply >= 1 ? ply_moves[ply - 1] : 0;
@@ -158,13 +163,13 @@ bool SearchTree::ProbeTablebases(int position_type, int node_kind, int distance,
 
 bool SearchTree::EnhancedTranspositionCutoff(Move* moves, Move** end, Move* hash_move, int* score,
                                              int* threat_flags, int bound, int distance) {
-  const int result = GenerateNodeMoves(moves, end, distance, bound, score);
-  if (result == 2) {
+  const NodeMoves result = GenerateNodeMoves(moves, end, distance, bound, score);
+  if (result == SINGLE_LEGAL_MOVE) {
     *hash_move = moves[0];
     *threat_flags |= NODE_SINGLE_MOVE;
     return false;
   }
-  if (result == 1) {
+  if (result == NO_LEGAL_MOVE) {
     *hash_move = 0;
     return false;
   }
@@ -174,14 +179,17 @@ bool SearchTree::EnhancedTranspositionCutoff(Move* moves, Move** end, Move* hash
     const Move m = *p;
     ++node_count;
     int child_move = 0, child_type = 0, child_flags = 0;
-    const int answer = transposition_table.Probe(board.KeyAfterMove(m), ply + 1, distance - ONE_PLY,
-                                                 1 - bound, child_move, child_type, child_flags);
-    if (answer == 2 && sp.ettc_should_remove_refuted_moves && PlainMove(m) != PlainMove(*hash_move)) {
+    const TranspositionProbe child = transposition_table.Probe(
+        board.KeyAfterMove(m), ply + 1, distance - ONE_PLY, 1 - bound, child_move, child_type, child_flags);
+    // A child that reaches its own bound refutes the move; one that stays
+    // below it lets this node reach its bound.
+    if (child == PROBE_REACHES_BOUND && sp.ettc_should_remove_refuted_moves &&
+        PlainMove(m) != PlainMove(*hash_move)) {
       std::swap(*p, *(*end - 1));
       --*end;
       continue;
     }
-    if (answer == 1) {
+    if (child == PROBE_BELOW_BOUND) {
       *hash_move = m;
       *score = bound;
       if (ply + 1 < SEARCH_PLIES) AddKiller(ply + 1, Move(child_move) & MOVE_BITS_MASK);

@@ -3,24 +3,27 @@
 // stand pat, the enhanced transposition cutoff, the null move, extensions,
 // selective preparations, internal iterative deepening and the move loop.
 #include <algorithm>
+#include <string>
 
 #include "bitbases/bitbases.h"
 #include "core/attacks.h"
 #include "core/bitboard_tables.h"
 #include "core/hash.h"
+#include "core/score.h"
 #include "eval/position_type.h"
 #include "search/move_ordering.h"
 #include "search/search.h"
 #include "search/search_tree.h"
 #include "settings/search_parameters.h"
+#include "util/checked_assert.h"
 
 namespace {
 
 const SearchParameters& sp = search_parameters;
 
 bool IsCheckingQueenMove(Move m) { return m != 0 && MovePiece(m) == QUEEN && MoveCheckKind(m) != 0; }
-bool IsSimpleEndgame(int type) { return type >= 3 && type <= 16; }
-bool PlaysForMate(int bound) { return bound >= MATE_BOUND; }
+// The node's bound is a mated score: only the opponent's mate keeps it down.
+bool EnemyPlaysForMate(int bound) { return bound <= -MATE_THRESHOLD; }
 
 // Pieces of the side not to move as limited razoring counts them.
 int EnemyPieceCount(const Board& board) {
@@ -40,30 +43,77 @@ bool LeftBackRankStart(Move last, int mover) {
 
 // Position-type values of the type-dependent extension.
 // clang-format off
-constexpr int TYPE_CONTINUING_VALUE[18] = {0, 0, 0, 0, 4, 5, 5, 5, 0, 0, -10, 5, 5, 0, -8, 10, -21, 0};
-constexpr int TYPE_CHANGE_VALUE[18] = {0, 0, 32, 16, 128, 64, 64, 32, 32, -32, -192, 128, 128, 0, -128, 256, -384, 32};
+constexpr int TYPE_CONTINUING_VALUE[POSITION_TYPE_NONE] = {0, 0, 0, 0, 4, 5, 5, 5, 0, 0, -10, 5, 5, 0, -8, 10, -21, 0};
+constexpr int TYPE_CHANGE_VALUE[POSITION_TYPE_NONE] = {0, 0, 32, 16, 128, 64, 64, 32, 32, -32, -192, 128, 128, 0, -128, 256, -384, 32};
 // clang-format on
+
+// The endings a change of type is rewarded for (the other types' change
+// values are penalties or nothing): a deeper node has room to see such an
+// ending through, so its reward grows with the distance.
 bool IsGrowingTypeChange(int type) {
   switch (type) {
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 11:
-    case 12:
-    case 15:
-    case 17:
+    case POSITION_EQUAL_MATERIAL:
+    case POSITION_ROOK_ENDGAME:
+    case POSITION_QUEEN_ENDGAME:
+    case POSITION_KNIGHT_KNIGHT:
+    case POSITION_KNIGHT_BISHOP:
+    case POSITION_BISHOPS_SAME_COLOUR:
+    case POSITION_BISHOPS_OPPOSITE_COLOUR:
+    case POSITION_LONE_KNIGHT:
+    case POSITION_LONE_BISHOP:
+    case POSITION_PAWN_ENDGAME:
+    case POSITION_OTHER_ENDGAME:
       return true;
     default:
       return false;
   }
 }
 
+// Position types where passing is a fair test: zugzwang is too rare there to
+// mislead the null move.
+bool AllowsNullMove(int type) {
+  switch (type) {
+    case POSITION_OPENING:
+    case POSITION_MIDDLEGAME:
+    case POSITION_EQUAL_MATERIAL:
+    case POSITION_QUEEN_ENDGAME:
+    case POSITION_OTHER_ENDGAME:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Endings without rooks or queens: a quick mate is too rare there to pay for
+// the mate-threat test.
+bool SkipsMateThreatTest(int type) {
+  switch (type) {
+    case POSITION_KNIGHT_KNIGHT:
+    case POSITION_KNIGHT_BISHOP:
+    case POSITION_BISHOPS_SAME_COLOUR:
+    case POSITION_BISHOPS_OPPOSITE_COLOUR:
+    case POSITION_LONE_KNIGHT:
+    case POSITION_LONE_BISHOP:
+    case POSITION_PAWN_ENDGAME:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// An extension cap at this value caps nothing.
+constexpr int NO_EXTENSION_CAP = 64000;
+
 int Pick(bool full, int full_value, int limited_value) { return full ? full_value : limited_value; }
-int CapFromAbove(int value, int cap) { return cap != 64000 && value > cap ? cap : value; }
+int CapFromAbove(int value, int cap) { return cap != NO_EXTENSION_CAP && value > cap ? cap : value; }
+
+// Mate scores go into the table relative to the node, so that they read
+// right wherever the position comes back.
+int ScoreForTable(int score, int ply) {
+  if (score >= MATE_THRESHOLD) return score + ply;
+  if (score <= -MATE_THRESHOLD) return score - ply;
+  return score;
+}
 
 }  // namespace
 
@@ -73,7 +123,7 @@ struct SearchTree::Node {
   Move* list_end;  // null until the node has generated its moves
   int bound;
   int distance;
-  int kind;
+  NodeKind kind;
   int given_type;  // the type the caller passed
   int type;
   int flags;
@@ -159,7 +209,7 @@ bool SearchTree::CheckOrStandPat(Node& node) {
   const bool in_range =
       node.distance <= 0 ||
       (node.distance <= sp.max_distance_for_stand_pat_checks &&
-       (!sp.no_stand_pat_check_if_full_searching_simple_endgames || IsSimpleEndgame(node.type)));
+       (!sp.no_stand_pat_check_if_full_searching_simple_endgames || IsSimpleEndgameType(node.type)));
   if (!in_range || (node.threats & NODE_MATE_THREAT) ||
       (sp.skip_stand_pat_because_of_pin_threat && (node.threats & NODE_PIN_THREAT)))
     return false;
@@ -174,9 +224,9 @@ bool SearchTree::TryEnhancedCutoff(Node& node, int& result, bool& cutoff) {
   if (!sp.enable_ettc || node.distance <= sp.min_distance_for_ettc ||
       node.distance > sp.max_distance_for_ettc)
     return false;
-  if (sp.only_use_ettc_in_endgames && node.type < 2) return false;
+  if (sp.only_use_ettc_in_endgames && !IsEndgameType(node.type)) return false;
   if (node.kind != CUT_NODE && sp.only_use_ettc_on_cut_nodes) return false;
-  if (node.bound < -31766 || node.bound > 31766) return false;
+  if (IsMateScore(node.bound)) return false;
   if (PopCount(board.occupied) > sp.max_pieces_left_for_ettc) return false;
   if ((node.flags & SKIP_ETTC) || (node.threats & NODE_SINGLE_OR_PERPETUAL)) return false;
 
@@ -208,10 +258,9 @@ bool SearchTree::TryNullMove(Node& node) {
   if (node.distance < sp.min_distance_for_null_move) return false;
   if (node.ply < sp.min_ply_for_null_move || node.ply > sp.max_ply_for_null_move || node.in_check)
     return false;
-  const int t = node.type;
-  if (!(t == 0 || t == 1 || t == 2 || t == 4 || t == 17)) return false;
-  if (sp.skip_null_move_if_side_on_move_is_searching_for_mate && node.bound > 31766) return false;
-  if (sp.skip_null_move_if_enemy_is_searching_for_mate && node.bound < -31766) return false;
+  if (!AllowsNullMove(node.type)) return false;
+  if (sp.skip_null_move_if_side_on_move_is_searching_for_mate && PlaysForMate(node.bound)) return false;
+  if (sp.skip_null_move_if_enemy_is_searching_for_mate && EnemyPlaysForMate(node.bound)) return false;
   if (board.State().material + sp.maximum_material_margin_for_null_move < node.bound) return false;
 
   const int reduction = node.distance >= sp.null_move_reduction_critical_distance
@@ -226,25 +275,28 @@ bool SearchTree::TryNullMove(Node& node) {
   if (sp.skip_lmr_at_the_next_depth_if_searching_null_move) child_flags |= SKIP_LMR;
   if (sp.skip_lmr_at_the_depth_after_the_next_if_searching_null_move) child_flags |= SKIP_LMR_AT_NEXT_PLY;
 
+  // The child is tested against -bound, not 1 - bound: passing must keep the
+  // score strictly above the bound, one point more than a move needs.
   ply_moves[node.ply] = 0;
   board.MakeNullMove();
-  const int r = Search(node.ChildListStart(), -node.bound, node.distance - reduction, -node.kind, node.type,
-                       child_flags);
+  const int r = Search(node.ChildListStart(), -node.bound, node.distance - reduction, NegatedKind(node.kind),
+                       node.type, child_flags);
   const int null_score = -r;
   if (node.distance >= sp.min_distance_for_mate_threat_test && null_score == node.bound &&
-      !(t == 5 || t == 6 || t == 7 || t == 8 || t == 11 || t == 12 || t == 15)) {
+      !SkipsMateThreatTest(node.type)) {
     int test_distance = sp.maximum_distance_for_null_move_mate_threat_test;
     if (sp.limit_distance_for_null_move_mate_threat_test)
       test_distance = std::min(test_distance, node.distance);
-    const int test_bound = MATE_SCORE - node.ply - 2 * sp.extend_if_mate_in_x_moves_threat;
+    // The opponent, to move in the passed position, reaches this bound
+    // exactly when it mates within the threat's number of its own moves.
+    const int test_bound = MateAtPly(node.ply + 2 * sp.extend_if_mate_in_x_moves_threat);
     const int test_flags = SKIP_NULL_MOVE | SKIP_ETTC | SKIP_RECAPTURE_EXTENSION | SKIP_RAZORING |
                            SKIP_EXTENDED_FUTILITY_PRUNING | SKIP_PERPETUAL_CHECK_TEST | SKIP_HISTORY_PRUNING;
-    if (Search(node.ChildListStart(), test_bound, test_distance, -node.kind, node.type, test_flags) ==
-        test_bound)
+    if (Search(node.ChildListStart(), test_bound, test_distance, NegatedKind(node.kind), node.type,
+               test_flags) == test_bound)
       node.threats |= NODE_MATE_THREAT;
   }
-  --board.ply;
-  board.side_to_move ^= 1;
+  board.UnmakeNullMove();
   return null_score == node.bound + 1;
 }
 
@@ -363,7 +415,7 @@ int SearchTree::MoveExtension(const Node& node, Move move, bool& extended) const
       add(sp.full_rook_on_7th_rank_extension_bonus, sp.limited_rook_on_7th_rank_extension_bonus);
   }
   if (piece == PAWN && to_seventh) {
-    if (node.type <= 1)
+    if (!IsEndgameType(node.type))
       add(sp.full_passer_7th_rank_extension_bonus__non_endgame,
           sp.limited_passer_7th_rank_extension_bonus__non_endgame);
     else
@@ -373,7 +425,7 @@ int SearchTree::MoveExtension(const Node& node, Move move, bool& extended) const
   if (piece == PAWN && (side == WHITE ? to_rank == 5 : to_rank == 2) &&
       !(sp.passer_must_reach_6th_rank_by_non_capture_move && captured != 0) &&
       !(bitboard_tables.passed_pawn_mask[side][to] & board.pieces[side ^ 1].pawns)) {
-    if (node.type <= 1)
+    if (!IsEndgameType(node.type))
       add(sp.full_passer_6th_rank_extension_bonus__non_endgame,
           sp.limited_passer_6th_rank_extension_bonus__non_endgame);
     else
@@ -416,7 +468,7 @@ void SearchTree::SelectivePreparations(Node& node) {
     return;
   }
   if ((sp.disable_selective_techniques_if_threats_exist && (node.threats & NODE_THREATS)) ||
-      (sp.disable_selective_techniques_if_searching_simple_endgames && IsSimpleEndgame(node.given_type)))
+      (sp.disable_selective_techniques_if_searching_simple_endgames && IsSimpleEndgameType(node.given_type)))
     return;
 
   // Limited razoring: far below the bound, search this node less deeply.
@@ -445,7 +497,7 @@ void SearchTree::SelectivePreparations(Node& node) {
   }
   if (node.distance <= sp.max_distance_for_futility_pruning) plain_futility();
 
-  node.history_pruning = node.type <= 1 && node.hash_move != 0 && !node.in_check && !pv &&
+  node.history_pruning = !IsEndgameType(node.type) && node.hash_move != 0 && !node.in_check && !pv &&
                          !(node.flags & SKIP_HISTORY_PRUNING) && !(node.threats & NODE_THREATS);
 }
 
@@ -529,7 +581,7 @@ int SearchTree::SearchMove(Node& node, Move m, int moves_taken, bool& skipped) {
   if (check != 0 && sp.skip_razoring_when_last_move_was_a_check) child_flags |= SKIP_RAZORING_AT_NEXT_PLY;
   if (check != 0 && sp.skip_extended_futility_pruning_when_last_move_was_a_check)
     child_flags |= SKIP_EXTENDED_FUTILITY_PRUNING_AT_NEXT_PLY;
-  const int child_kind = moves_taken == 0 ? -node.kind : CUT_NODE;
+  const NodeKind child_kind = moves_taken == 0 ? NegatedKind(node.kind) : CUT_NODE;
   Move* child_start = node.ChildListStart();
   int score = -Search(child_start, 1 - bound, child_base - ONE_PLY, child_kind, node.type, child_flags);
   if (score >= bound && sp.enable_verification_search && reduction > 0)
@@ -540,7 +592,9 @@ int SearchTree::SearchMove(Node& node, Move m, int moves_taken, bool& skipped) {
 }
 
 int SearchTree::MoveLoop(Node& node) {
-  int best_score = -MATE_SCORE;
+  // Below any score a searched move can bring: it stands only while no move
+  // has been searched.
+  int best_score = -INFINITE_SCORE;
   Move best_move = 0;
   int taken = 0;
 
@@ -571,10 +625,10 @@ int SearchTree::MoveLoop(Node& node) {
     if (!HasRoomForList(node.list_start)) return EndFailLow(node, best_score, best_move);
     Move* end = node.list_start;
     int score = 0;
-    const int result = GenerateNodeMoves(node.list_start, &end, node.distance, node.bound, &score);
+    const NodeMoves result = GenerateNodeMoves(node.list_start, &end, node.distance, node.bound, &score);
     node.list_end = end;
-    if (result == 1) return score;
-    if (result == 2) {
+    if (result == NO_LEGAL_MOVE) return score;
+    if (result == SINGLE_LEGAL_MOVE) {
       node.threats |= NODE_SINGLE_MOVE;
       if (!sp.enable_search_extensions && node.hash_move != 0) return EndFailLow(node, best_score, best_move);
       if (take(PlainMove(node.list_start[0]))) return EndCutoff(node, best_move);
@@ -593,7 +647,7 @@ int SearchTree::MoveLoop(Node& node) {
     bool in_order;
     bool last_block;
     if (ordered) {
-      const int code =
+      const PickResult code =
           PickNextMove(picker, node.list_start, end, block_begin, block_end, node.bound, node.hash_move,
                        node.kind, killers[node.ply][0], killers[node.ply][1], *history, node.type, *this);
       in_order = code != PICK_BEST_LAST;
@@ -630,16 +684,16 @@ int SearchTree::EndCutoff(Node& node, Move best) {
 }
 
 int SearchTree::EndFailLow(Node& node, int best_score, Move best) {
-  if (best_score == -MATE_SCORE) return node.bound - 1;
+  // Every move was skipped or pruned: nothing is known worth storing.
+  if (best_score == -INFINITE_SCORE) return node.bound - 1;
   StoreNode(node, best, best_score, false);
   return node.bound - 1;
 }
 
 void SearchTree::StoreNode(const Node& node, Move best, int score, bool reached) {
   if (node.distance < sp.required_distance_to_store_hashtables) return;
-  const int ply = node.ply;
-  const int s = score >= MATE_BOUND ? score + ply : score < -31766 ? score - ply : score;
-  const int depth = std::clamp(node.distance, -32767, 32767);
+  const int s = ScoreForTable(score, node.ply);
+  const int depth = std::clamp(node.distance, -STORED_DEPTH_LIMIT, STORED_DEPTH_LIMIT);
   TRANSPOSITION_ENTRY entry;
   entry.key = board.Key();
   entry.data = (uint64_t(PlainMove(best)) & TRANSPOSITION_ENTRY::MOVE_MASK) |
@@ -650,30 +704,54 @@ void SearchTree::StoreNode(const Node& node, Move best, int score, bool reached)
   if (reached) {
     entry.lower_bound = int16_t(s);
     entry.lower_depth = int16_t(depth);
-    entry.upper_bound = 32767;
-    entry.upper_depth = -32767;
+    entry.upper_bound = INFINITE_SCORE;
+    entry.upper_depth = UNSEARCHED_DEPTH;
   } else {
-    entry.lower_bound = -32767;
-    entry.lower_depth = -32767;
+    entry.lower_bound = -INFINITE_SCORE;
+    entry.lower_depth = UNSEARCHED_DEPTH;
     entry.upper_bound = int16_t(s);
     entry.upper_depth = int16_t(depth);
   }
   transposition_table.Store(entry);
 }
 
-int SearchTree::Search(Move* list_start, int bound, int distance, int kind, int position_type, int flags) {
+// Builds with debug checks verify what every node takes from its caller;
+// other builds pay nothing.
+void SearchTree::CheckNodeArguments([[maybe_unused]] const Move* list_start, [[maybe_unused]] int bound,
+                                    [[maybe_unused]] int distance, [[maybe_unused]] NodeKind kind,
+                                    [[maybe_unused]] int position_type, [[maybe_unused]] int flags) const {
+#if ORVEX_DEBUG_CHECKS
+  CHECKED_ASSERT(board.ply >= 1 && board.ply < SEARCH_PLIES, "a node's ply lies within the per-ply tables");
+  CHECKED_ASSERT(list_start >= move_stack && list_start <= move_stack + MOVE_STACK_SIZE,
+                 "a node's list starts on the move stack");
+  CHECKED_ASSERT(bound >= -NODE_BOUND_LIMIT && bound <= NODE_BOUND_LIMIT, "bound " + std::to_string(bound));
+  CHECKED_ASSERT(distance >= -NODE_DISTANCE_LIMIT && distance <= NODE_DISTANCE_LIMIT,
+                 "distance " + std::to_string(distance));
+  CHECKED_ASSERT(kind == ALL_NODE || kind == PV_NODE || kind == CUT_NODE, "kind " + std::to_string(kind));
+  CHECKED_ASSERT(position_type >= POSITION_OPENING && position_type < POSITION_TYPE_NONE,
+                 "position type " + std::to_string(position_type));
+  CHECKED_ASSERT((flags & ~NODE_FLAG_MASK) == 0, "flags " + std::to_string(flags));
+#endif
+}
+
+int SearchTree::Search(Move* list_start, int bound, int distance, NodeKind kind, int position_type,
+                       int flags) {
   const int ply = board.ply;
-  // 1. Ply limit: the per-ply tables end here.
+  CheckNodeArguments(list_start, bound, distance, kind, position_type, flags);
+  // 1. Ply limit: the per-ply tables end here, so the node answers unsearched.
   if (ply >= SEARCH_PLY_LIMIT) return bound - 1;
-  // 2. Node counting and the periodic time check.
+  // 2. Node counting: the clock is read only when the countdown runs out,
+  // never per node.
   CountNode();
-  // 3. Per-ply resets.
+  // 3. Per-ply resets: this ply's line starts empty, and history counts of
+  // a ply group from another part of the tree would mislead the ordering.
   pv_table[ply][0] = 0;
   if (ply % 8 == 0) HistoryTable::ResetGroup(*history, ply);
-  // 4. Mate-distance bounds: no score here can reach beyond them.
-  if (bound <= ply - MATE_SCORE) return bound;
-  if (bound >= MATE_SCORE - ply) return bound - 1;
-  // 5. Draw by rule.
+  // 4. Mate-distance bounds: no score here can beat mating at the next ply or
+  // fall below being mated now, so such bounds are answered unsearched.
+  if (bound <= MatedAtPly(ply)) return bound;
+  if (bound >= MateAtPly(ply)) return bound - 1;
+  // 5. Draw by rule: the game ends here, whatever the moves would give.
   if (board.IsDraw()) return Answer(DrawScore(), bound);
 
   Node node{};
@@ -689,19 +767,22 @@ int SearchTree::Search(Move* list_start, int bound, int distance, int kind, int 
   node.in_check = board.State().in_check != 0;
   node.last_move = ply >= 1 ? ply_moves[ply - 1] : 0;
 
-  // 6. Transposition table. A stored move is used only when it is playable
-  // here, so a key collision cannot reach the board.
+  // 6. Transposition table: an earlier search of this position may answer
+  // the question outright, or at least offer a first move, its type and its
+  // threats. A stored move is used only when it is playable here, so a key
+  // collision cannot reach the board.
   bool type_known = false;
   if (distance >= sp.required_distance_to_probe_hashtables) {
     int move = 0, stored_type = 0, stored_flags = 0;
-    const int r =
+    const TranspositionProbe probe =
         transposition_table.Probe(board.Key(), ply, distance, bound, move, stored_type, stored_flags);
-    if (r == 1 || r == 2) {
+    if (probe == PROBE_BELOW_BOUND || probe == PROBE_REACHES_BOUND) {
       pv_table[ply][0] = Move(move);
       pv_table[ply][1] = 0;
-      return r == 2 ? bound : bound - 1;
+      return probe == PROBE_REACHES_BOUND ? bound : bound - 1;
     }
-    if (r == 3 && stored_type < POSITION_TYPE_NONE && (move == 0 || IsHashMoveUsable(board, Move(move)))) {
+    if (probe == PROBE_UNDECIDED && stored_type < POSITION_TYPE_NONE &&
+        (move == 0 || IsHashMoveUsable(board, Move(move)))) {
       node.hash_move = Move(move);
       node.type = stored_type;
       node.threats = stored_flags & NODE_STORED_FLAGS;
@@ -711,32 +792,44 @@ int SearchTree::Search(Move* list_start, int bound, int distance, int kind, int 
   // No room for another move list on this line: answer as at the ply limit.
   if (!HasRoomForList(list_start)) return bound - 1;
 
-  // 7. Position type.
+  // 7. Position type: it chooses the evaluation and many rules below, and it
+  // changes only when material leaves the board or the opening is left.
   if (!type_known) node.type = NodePositionType(position_type, node.last_move);
 
-  // 8. Endgame databases.
-  if (node.type >= 2) {
+  // 8. Endgame databases: an exact result beats any search.
+  if (IsEndgameType(node.type)) {
     int result = 0;
     if (ProbeEndgameDatabases(node, result)) return result;
   }
-  // 9. Pin threat.
+  // 9. Pin threat: a pin the last move created may win material beyond the
+  // horizon, so pruning must not hide it.
   DetectPin(node);
-  // 10. Perpetual check, or stand pat.
+  // 10. In check, the perpetual-check detector, since repeated queen checks
+  // can hold a lost position. Otherwise stand pat: a static score that
+  // already reaches the bound ends the node, the side to move being assumed
+  // to have a move that keeps it.
   if (CheckOrStandPat(node)) return bound;
-  // 11. Enhanced transposition cutoff.
+  // 11. Enhanced transposition cutoff: a child already known to refute the
+  // bound ends the node before any move is searched.
   {
     int result = 0;
     bool cutoff = false;
     if (TryEnhancedCutoff(node, result, cutoff)) return cutoff ? EndCutoff(node, node.hash_move) : result;
   }
-  // 12. Null move and mate-threat test.
+  // 12. Null move: a position that stays above the bound even after passing
+  // needs no search of its moves; the same passed position shows whether the
+  // opponent threatens mate.
   if (TryNullMove(node)) return bound;
-  // 13. Node-wide extensions.
+  // 13. Node-wide extensions: threats and changes of position type deepen
+  // every move of the node, so forcing lines are searched to their end.
   NodeExtensions(node);
-  // 14. Selective preparations (may lower the distance).
+  // 14. Selective preparations: a node far below its bound may be searched
+  // less deeply, and its hopeless moves skipped (may lower the distance).
   SelectivePreparations(node);
-  // 15. Internal iterative deepening.
+  // 15. Internal iterative deepening: a shallower search of the same
+  // position finds a first move, since a good first move makes the rest cheap.
   if (node.hash_move == 0 && InternalIterativeDeepening(node)) return bound - 1;
-  // 16-19. The move loop, its cutoff or fail low, and the store.
+  // 16-19. The move loop, ending in a cutoff or a fail low, and the store
+  // that lets the next visit of the position answer at step 6.
   return MoveLoop(node);
 }

@@ -5,8 +5,9 @@
 #include <cstdlib>
 
 #include "core/move_generator.h"
-#include "engine/move_text.h"
-#include "engine/user_board.h"
+#include "core/score.h"
+#include "engine/game/move_text.h"
+#include "engine/game/user_board.h"
 #include "search/root_moves.h"
 #include "search/search.h"
 #include "search/search_tree.h"
@@ -44,12 +45,16 @@ void MoveToFront(RootMoveList& list, std::size_t i) { list.MoveToFront(i); }
 
 namespace {
 
+// Width of a window whose score counts as known.
+constexpr int SETTLED_WINDOW = 20;
+
 // Both bounds of the window are known to within a few points of a score that
 // is neither near the draw score nor a mate score: further passes would only
 // cost time.
 bool IsSettled(int lower, int upper, int contempt) {
-  if (upper - lower > 20) return false;
-  return (lower > contempt + 1 && upper <= 31766) || (upper < contempt - 1 && lower >= -31766);
+  if (upper - lower > SETTLED_WINDOW) return false;
+  return (lower > contempt + 1 && upper < MATE_THRESHOLD) ||
+         (upper < contempt - 1 && lower > -MATE_THRESHOLD);
 }
 
 void LogCrossedBounds(int lower, int upper) {
@@ -134,9 +139,10 @@ bool Search::TestRootMove(RootMove& root_move, int position_type, int best, int 
   tree->StorePvInHashTable(root_move.principal_variation);
   score_change_kind = 0;
   // Winning mate scores are even: the next one up is two points higher.
+  // Losing ones are odd: past their threshold the test steps two points too.
   int test_bound = best + 1;
-  if (best >= MATE_BOUND && best % 2 == 0) test_bound = best + 2;
-  if (best + 1 <= -31768) test_bound = best + 2;
+  if (best >= MATE_THRESHOLD && best % 2 == 0) test_bound = best + 2;
+  if (best + 1 < -MATE_THRESHOLD) test_bound = best + 2;
   const int r = tree->SearchChildZeroWindow(root_move.move, test_bound, iteration, position_type);
   tree->CollectPvFromHashTable(root_move);
   return r == test_bound - 1;

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "core/board.h"
-#include "engine/user_board.h"
+#include "core/score.h"
+#include "engine/game/user_board.h"
 #include "search/root_moves.h"
 #include "search/search_driver.h"
 #include "search/search_request.h"
@@ -22,9 +23,6 @@ struct MoveWithText {
   Move move = 0;
   std::string text;
 };
-
-// Score constants shared by the search.
-constexpr int INFINITE_SCORE = 32767;
 
 // Milliseconds between the analysis and pondering waits' input checks.
 constexpr int SEARCH_WAIT_STEP_MS = 125;

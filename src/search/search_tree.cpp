@@ -6,6 +6,7 @@
 #include "core/attacks.h"
 #include "core/hash.h"
 #include "core/move_generator.h"
+#include "core/score.h"
 #include "eval/position_type.h"
 #include "search/root_moves.h"
 #include "search/search.h"
@@ -109,8 +110,10 @@ void SearchTree::CollectPvFromHashTable(RootMove& root_move) {
   if (copy.IsDraw()) return;
   while (copy.ply <= SEARCH_PLY_LIMIT && copy.ply + 1 < MAX_BOARD_PLY) {
     type = ClassifyPositionType(copy, type);
+    // A bound no score reaches: the probe only fetches the stored move.
     int move = 0, flags = 0;
-    if (transposition_table.Probe(copy.Key(), copy.ply, 0, 32767, move, type, flags) == 0) return;
+    if (transposition_table.Probe(copy.Key(), copy.ply, 0, INFINITE_SCORE, move, type, flags) == PROBE_MISS)
+      return;
     if (!IsHashMoveUsable(copy, Move(move))) return;
     pv.push_back(Move(move));
     copy.MakeMove(Move(move));

@@ -6,11 +6,14 @@
 // it does not.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <vector>
 
 #include "core/board.h"
+#include "core/score.h"
 #include "eval/evaluator.h"
+#include "eval/position_type.h"
 #include "search/history.h"
 #include "search/pin_threats.h"
 
@@ -26,16 +29,39 @@ constexpr int MOVE_STACK_SIZE = 8000;  // move words for every list of a line
 constexpr int ONE_PLY = 64;            // distances are in 1/64 ply
 constexpr int CHECK_INTERVAL_START = 100;
 
-// Scores.
-constexpr int MATE_SCORE = 32767;
-constexpr int MATE_BOUND = 31767;  // |score| at or above this is a mate score
+// A node's bound is a score, one past it, or a root test value a few points
+// beyond the mate scores (the mate-distance step answers those at once).
+// Anything outside twice the score range is a corrupted argument.
+constexpr int NODE_BOUND_LIMIT = 2 * INFINITE_SCORE;
+// Distances change by bounded steps from ply to ply; one this far out could
+// overflow the sums of extensions and reductions made on it.
+constexpr int NODE_DISTANCE_LIMIT = INT_MAX / 4;
 
 // ---------------------------------------------------------------------------
-// Node kinds
+// Node kinds: what the node is expected to do with its bound. The first child
+// is searched with the negated kind, so expectations alternate down a line.
 
-constexpr int PV_NODE = 0;
-constexpr int CUT_NODE = 1;
-constexpr int ALL_NODE = -1;
+enum NodeKind : int {
+  ALL_NODE = -1,  // expected to stay below its bound
+  PV_NODE = 0,    // on the principal variation
+  CUT_NODE = 1,   // expected to reach its bound
+};
+constexpr NodeKind NegatedKind(NodeKind kind) { return static_cast<NodeKind>(-kind); }
+
+// What SearchTree::GenerateNodeMoves found.
+enum NodeMoves : int {
+  MOVES_GENERATED = 0,    // the list (possibly empty in quiescence)
+  NO_LEGAL_MOVE = 1,      // mate or stalemate: the node's answer is known
+  SINGLE_LEGAL_MOVE = 2,  // exactly one move, which the node extends
+};
+
+// Position types from the equal-material one on are endgames; those from the
+// rook endgame to the pawnless one are simple endgames, which settings may
+// search without stand pat or selective rules.
+constexpr bool IsEndgameType(int type) { return type >= POSITION_EQUAL_MATERIAL; }
+constexpr bool IsSimpleEndgameType(int type) {
+  return type >= POSITION_ROOK_ENDGAME && type <= POSITION_PAWNLESS;
+}
 
 // Node flags: rules a node leaves out. The five AT_NEXT_PLY flags become the
 // matching flag of every child of the move loop.
@@ -55,6 +81,7 @@ constexpr int SKIP_LMR_AT_NEXT_PLY = 0x1000;
 // An AT_NEXT_PLY flag shifted right by this is its child's flag.
 constexpr int NEXT_PLY_FLAG_SHIFT = 5;
 constexpr int NEXT_PLY_FLAGS = 0x1f00;
+constexpr int NODE_FLAG_MASK = 0x1fff;  // every node flag above
 
 // Threat flags: facts a node learns about its position. The low five are kept
 // with its transposition entry.
@@ -87,7 +114,7 @@ class SearchTree {
   void ClearPlyTables();
 
   // ---- The node search
-  int Search(Move* list_start, int bound, int distance, int kind, int position_type, int flags);
+  int Search(Move* list_start, int bound, int distance, NodeKind kind, int position_type, int flags);
 
   // ---- The root's questions
   // Makes the root move, searches the reply against 1 - t and returns t when
@@ -97,10 +124,9 @@ class SearchTree {
   void StorePvInHashTable(const std::vector<Move>& pv);
 
   // ---- Node move generation and endgame shortcuts
-  // 0 moves written (possibly none in quiescence); 1 no legal move, *score
-  // holds the result; 2 exactly one legal move.
-  int GenerateNodeMoves(Move* moves, Move** end, int distance, int bound, int* score);
-  bool ProbeTablebases(int position_type, int node_kind, int distance, int bound, int* result);
+  // With NO_LEGAL_MOVE, *score holds the node's answer.
+  NodeMoves GenerateNodeMoves(Move* moves, Move** end, int distance, int bound, int* score);
+  bool ProbeTablebases(int position_type, NodeKind node_kind, int distance, int bound, int* result);
   bool EnhancedTranspositionCutoff(Move* moves, Move** end, Move* hash_move, int* score, int* threat_flags,
                                    int bound, int distance);
 
@@ -135,6 +161,8 @@ class SearchTree {
 
  private:
   struct Node;
+  void CheckNodeArguments(const Move* list_start, int bound, int distance, NodeKind kind, int position_type,
+                          int flags) const;
   void CountNode();
   int NodePositionType(int given_type, Move last_move) const;
   bool ProbeEndgameDatabases(Node& node, int& result);

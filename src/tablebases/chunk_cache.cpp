@@ -140,8 +140,8 @@ bool FillBucket(int class_number, int table_side, uint32_t chunk, uint8_t* buffe
 }
 
 int TableValue(int8_t stored) {
-  if (stored > 0) return 32640 + stored;
-  if (stored < 0) return stored - 32640;
+  if (stored > 0) return TABLE_VALUE_OFFSET + stored;
+  if (stored < 0) return stored - TABLE_VALUE_OFFSET;
   return 0;
 }
 

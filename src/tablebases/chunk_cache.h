@@ -12,8 +12,15 @@ constexpr int BUCKET_HEADER_SIZE = 56;
 // Room past the chunk so that a decoder may copy in whole groups of bytes.
 constexpr int BUCKET_BUFFER_SIZE = 8228;
 constexpr int BUCKET_SIZE = BUCKET_HEADER_SIZE + BUCKET_BUFFER_SIZE;
-// The answer of ProbeTableEntry when the entry cannot be read.
-constexpr int TABLE_VALUE_UNREADABLE = 32767;
+// Table values: a stored byte b reads as TABLE_VALUE_OFFSET + b for a win
+// (b > 0) and b - TABLE_VALUE_OFFSET for a loss (b < 0), so wins count their
+// moves down from TABLE_MATE_VALUE and losses up from its negation.
+constexpr int TABLE_VALUE_OFFSET = 32640;
+constexpr int TABLE_MATE_VALUE = TABLE_VALUE_OFFSET + 127;
+// The answer of ProbeTableEntry when the entry cannot be read: the value a
+// stored 127 would give, which no win needs.
+constexpr int TABLE_VALUE_UNREADABLE = TABLE_MATE_VALUE;
+// The fixed answer for the known damaged entries: a distant loss.
 constexpr int TABLE_VALUE_DAMAGED = -32639;
 
 struct ChunkBucket {

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "core/board.h"
+#include "core/score.h"
 #include "tablebases/chunk_cache.h"
 #include "tablebases/material_classes.h"
 #include "tablebases/table_registry.h"
@@ -70,8 +71,8 @@ void Init(const std::string& paths, int cache_size) {
 }
 
 int ScoreOfTableValue(int value) {
-  if (value > 0) return 2 * value - 32767;
-  if (value < 0) return 2 * value + 32765;
+  if (value > 0) return MateAtPly(2 * (TABLE_MATE_VALUE - value));
+  if (value < 0) return MatedAtPly(2 * (TABLE_MATE_VALUE + value - 1));
   return 0;
 }
 

@@ -26,7 +26,9 @@ void Init(const std::string& paths, int cache_size);
 // move's view; false (score untouched) when no table answers.
 bool Probe(const Board& board, int* score);
 
-// The score of a table value: wins 2v - 32767, losses 2v + 32765.
+// The score of a table value: a win in n moves scores as a mate at ply 2n,
+// a loss in n moves as mated at ply 2n - 2 (n counted from the table's mate
+// value, chunk_cache.h).
 int ScoreOfTableValue(int value);
 
 }  // namespace NalimovTablebases

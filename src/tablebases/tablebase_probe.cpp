@@ -1,6 +1,7 @@
 #include "tablebases/tablebase_probe.h"
 
 #include "core/board.h"
+#include "core/score.h"
 #include "tablebases/nalimov_tablebases.h"
 
 namespace OrvexTablebases {
@@ -9,7 +10,8 @@ namespace {
 
 bool tablebases_loaded = false;
 
-constexpr int MATE_BOUND = 32767;
+// Points from the score of mating at once within which a table result counts
+// as a near mate.
 constexpr int DISTANT_MATE_MARGIN = 29;
 
 }  // namespace
@@ -40,7 +42,7 @@ bool IsTablebaseMateDistant(const Board& board) {
   int score = 0;
   if (ProbeTablebases(board, score) != 1) return false;
   const int magnitude = score < 0 ? -score : score;
-  return MATE_BOUND - magnitude > DISTANT_MATE_MARGIN;
+  return MATE_SCORE - magnitude > DISTANT_MATE_MARGIN;
 }
 
 }  // namespace OrvexTablebases

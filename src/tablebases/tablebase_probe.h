@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "core/score.h"
 #include "settings/orvex_exception.h"
 
 struct Board;
@@ -18,7 +19,7 @@ class TB_Exception : public OrvexException {
 };
 
 // The most a tablebase score may be worth either way: inside the search's bounds.
-constexpr int TABLEBASE_SCORE_LIMIT = 32766;
+constexpr int TABLEBASE_SCORE_LIMIT = INFINITE_SCORE - 1;
 
 // Opens the tables found in `paths` (directories separated by ",", ";" or
 // ":") with a cache of `cache_size` bytes. Once an opening has succeeded the
@@ -26,9 +27,9 @@ constexpr int TABLEBASE_SCORE_LIMIT = 32766;
 void InitNalimovTablebases(const std::string& paths, int cache_size);
 
 // 0: no tablebases loaded; 2: castling or en-passant rights, or not held;
-// 1: found, score from the side to move's view: 0 draw, 32767 - 2n for a win
-// mating in n moves, 2n - 32769 for a loss mated in n moves, kept within
-// +-TABLEBASE_SCORE_LIMIT. The score is written only with result 1.
+// 1: found, score from the side to move's view: 0 draw, MateAtPly(2n) for a
+// win mating in n moves, MatedAtPly(2n - 2) for a loss mated in n moves, kept
+// within +-TABLEBASE_SCORE_LIMIT. The score is written only with result 1.
 int ProbeTablebases(const Board& board, int& score);
 
 // True when tablebases are loaded, the position has no castling or en-passant

@@ -68,10 +68,10 @@ TEST_F(Driver, LinesReadBySomeoneElseComeFromTheQueueFirst) {
   driver->input_lines = {"#", "Ke1"};
   input.Write("c\n");
   input.Close();
-  EXPECT_EQ(ReadNextInputLine(), "#");
-  EXPECT_EQ(ReadNextInputLine(), "Ke1");
-  EXPECT_EQ(ReadNextInputLine(), "c");
-  EXPECT_EQ(ReadNextInputLine(), "quit");
+  EXPECT_EQ(E().services.read_input_line(), "#");
+  EXPECT_EQ(E().services.read_input_line(), "Ke1");
+  EXPECT_EQ(E().services.read_input_line(), "c");
+  EXPECT_EQ(E().services.read_input_line(), "quit");
 }
 
 TEST_F(Driver, PollingRunsWaitingCommandsAndPassesAStopOn) {

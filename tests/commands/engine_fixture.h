@@ -1,6 +1,7 @@
 // A front end that records what the engine asks of it, a small parser for
-// the words the tests use, and an engine driver reading a pipe, so the
-// commands and the driver can be run and watched without a real front end.
+// the words the tests use, the services that lend both to the engine, and
+// an engine driver reading a pipe, so the commands and the driver can be run
+// and watched without a real front end.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,14 +12,18 @@
 #include <string>
 #include <vector>
 
-#include "commands/game_commands.h"
+#include "commands/clock_commands.h"
+#include "commands/game_flow_commands.h"
+#include "commands/move_commands.h"
+#include "commands/setup_commands.h"
 #include "common/capture_stdout.h"
 #include "core/move_generator.h"
 #include "engine/basic_protocol.h"
 #include "engine/command.h"
-#include "engine/edit_board.h"
 #include "engine/engine.h"
 #include "engine/engine_driver.h"
+#include "engine/engine_services.h"
+#include "engine/game/edit_board.h"
 #include "engine/input_reader.h"
 #include "search/search.h"
 #include "util/conversions.h"
@@ -27,6 +32,7 @@ namespace engine_test {
 
 using OrvexInterfaces::BasicProtocol;
 using OrvexInterfaces::Command;
+using OrvexInterfaces::EngineServices;
 using OrvexInterfaces::TokenizedLine;
 using test_common::CaptureStdout;
 
@@ -63,7 +69,6 @@ class RecordingFrontEnd : public BasicProtocol {
   void ShowThinking(const Search&) override {}
   void ShowDepth(int) override {}
   void ReportSearchStatistics(const Search&) override {}
-  Command* ParseCommand(const TokenizedLine& line) override;
 
  private:
   // Kept in the test's log, and on standard output for tests whose engine
@@ -76,7 +81,7 @@ class RecordingFrontEnd : public BasicProtocol {
 };
 
 // The words the tests use, built as the program's parser builds them.
-inline Command* RecordingFrontEnd::ParseCommand(const TokenizedLine& line) {
+inline Command* ParseTestLine(BasicProtocol&, const TokenizedLine& line) {
   using namespace OrvexInterfaces;
   const std::vector<std::string>& w = line.tokens;
   const std::string& t = line.text;
@@ -124,6 +129,15 @@ inline BasicProtocol* MakeConsole(OrvexInterfaces::ProtocolKind kind) {
 }
 inline BasicProtocol* MakeXBoard(OrvexInterfaces::ProtocolKind) { return new RecordingFrontEnd(false); }
 
+// Recording front ends that start as the console or as an interface, and
+// the parser above; no edit-mode reader and no help screens.
+inline EngineServices RecordingServices(bool console) {
+  EngineServices services;
+  services.make_front_end = console ? &MakeConsole : &MakeXBoard;
+  services.parse_command = &ParseTestLine;
+  return services;
+}
+
 // A pipe whose reading end feeds an input reader.
 class InputPipe {
  public:
@@ -159,9 +173,12 @@ class DriverTest : public ::testing::Test {
     current_log = nullptr;
   }
 
+  // The driver takes its copy of the services here, with the edit-mode
+  // reader a test may have set.
   void MakeDriver(bool console, const std::vector<std::string>& arguments = {}) {
-    OrvexInterfaces::SetProtocolFactory(console ? &MakeConsole : &MakeXBoard);
-    driver = std::make_unique<EngineDriver>(arguments, input.Reader());
+    EngineServices services = RecordingServices(console);
+    services.read_edit_mode_input = edit_mode_reader;
+    driver = std::make_unique<EngineDriver>(services, arguments, input.Reader());
     log.clear();
   }
   Engine& E() { return driver->GetEngine(); }
@@ -236,6 +253,7 @@ class DriverTest : public ::testing::Test {
   }
 
   std::vector<std::string> log;
+  decltype(EngineServices::read_edit_mode_input) edit_mode_reader;
   InputPipe input;
   std::unique_ptr<EngineDriver> driver;
   SearchRequest last_request;

@@ -1,6 +1,8 @@
 // read_fen, read_pgn, write_fen and write_pgn: round trips through files,
 // SAN checked against a reference table, the refusals in their order, files
 // that are not regular, and writes that fail without harming the old file.
+#include "commands/file_commands.h"
+
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -13,9 +15,8 @@
 #include <sstream>
 
 #include "commands/engine_fixture.h"
-#include "commands/more_commands.h"
 #include "common/file_size_limit.h"
-#include "engine/game_info.h"
+#include "engine/game/game_info.h"
 #include "util/temp_dir.h"
 
 namespace engine_test {

@@ -1,7 +1,8 @@
 // undo, next and remove: partial take-backs with their messages, the redo
 // order, the refusals in their order, and how they meet a running search.
+#include "commands/history_commands.h"
+
 #include "commands/engine_fixture.h"
-#include "commands/more_commands.h"
 
 namespace engine_test {
 namespace {

@@ -1,11 +1,12 @@
 // The information and tuning commands: clamping and force-mode checks of
 // contempt, personality and hash, a resize that cannot be had, the eval
 // line, the search status line and optimize_piece with its input.
+#include "commands/info_commands.h"
+
 #include <regex>
 #include <sstream>
 
 #include "commands/engine_fixture.h"
-#include "commands/more_commands.h"
 #include "core/hash.h"
 #include "eval/evaluator.h"
 #include "eval/position_type.h"

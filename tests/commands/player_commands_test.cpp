@@ -1,7 +1,8 @@
 // name and rating: the opponent record changes only in a game of the engine
 // against the standard opponent; the standard opponent always changes.
+#include "commands/player_commands.h"
+
 #include "commands/engine_fixture.h"
-#include "commands/more_commands.h"
 
 namespace engine_test {
 namespace {

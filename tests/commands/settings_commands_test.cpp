@@ -1,6 +1,8 @@
 // modify_settings, display_settings, read_settings and write_settings: all
 // or nothing reaches the search parameters, displays write nothing on a
 // failure, files round-trip, and files that are not regular are refused.
+#include "commands/settings_commands.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +11,6 @@
 #include <sstream>
 
 #include "commands/engine_fixture.h"
-#include "commands/more_commands.h"
 #include "common/file_size_limit.h"
 #include "settings/search_parameters.h"
 #include "settings/settings.h"

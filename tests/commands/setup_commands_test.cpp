@@ -16,7 +16,8 @@ struct EditStep {
 std::vector<EditStep> edit_script;
 std::size_t edit_step = 0;
 
-int ScriptedEditReader(BasicProtocol&, EditBoard&, int& square, int& piece) {
+int ScriptedEditReader(BasicProtocol&, EditBoard&, const OrvexInterfaces::InputLineReader&, int& square,
+                       int& piece) {
   if (edit_step >= edit_script.size()) return OrvexInterfaces::EDIT_QUIT;
   const EditStep& step = edit_script[edit_step++];
   square = step.square;
@@ -28,7 +29,7 @@ class SetupCommands : public DriverTest {
  protected:
   void SetUp() override {
     DriverTest::SetUp();
-    OrvexInterfaces::SetEditModeInputReader(&ScriptedEditReader);
+    edit_mode_reader = &ScriptedEditReader;
     edit_step = 0;
   }
   void Script(const std::vector<EditStep>& steps) {

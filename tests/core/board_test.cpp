@@ -12,6 +12,7 @@
 #include "core/core_test_util.h"
 #include "core/move_generator.h"
 #include "core/position_keys.h"
+#include "util/conversions.h"
 #include "util/header_constants.h"
 #include "util/output_log.h"
 
@@ -228,11 +229,24 @@ TEST(BoardHistory, ChangeSideTwiceRestores) {
   EXPECT_EQ(board.State().material, material);
   EXPECT_EQ(board.State().fifty_move_counter, 0);
   EXPECT_EQ(board.current_key, board.key_storage);
-  // Changing side with an en-passant square, or with the side to move in check, fails.
-  board = FromFen("4k3/8/8/3p4/8/8/8/4K3 w - d6 0 1");
-  EXPECT_FALSE(board.ChangeSide());
+  // Changing side with the side to move in check fails.
   board = FromFen("4k3/8/8/8/8/8/8/K3R3 b - - 0 1");
   EXPECT_FALSE(board.ChangeSide());
+}
+
+// Right after a double step the other side may not take en passant any
+// more: the square goes, and the key is that of the position without it.
+TEST(BoardHistory, ChangeSideDropsTheEnPassantSquare) {
+  Board board = FromFen("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
+  Play(board, {"e2e4"});
+  ASSERT_EQ(SquareToText(board.State().en_passant_square), "e3");
+  ASSERT_TRUE(board.ChangeSide());
+  EXPECT_EQ(board.side_to_move, WHITE);
+  EXPECT_EQ(board.State().en_passant_square, 0);
+  uint64_t fresh = 0;
+  ComputePositionKey(fresh, board);
+  EXPECT_EQ(board.Key(), fresh);
+  EXPECT_TRUE(board.MatchesScratch()) << board.ScratchMismatch();
 }
 
 TEST(BoardCopy, CopiesAreIndependentAndSeeTheSameHistory) {
@@ -359,8 +373,7 @@ TEST(MakeMove, NullMove) {
   EXPECT_EQ(board.State().material, -before.State().material);
   EXPECT_EQ(board.Key(), before.Key() ^ SIDE_TO_MOVE_KEY ^ EnPassantKey(Sq("e6")));
   EXPECT_EQ(board.Key(), ScratchKey(board));
-  --board.ply;
-  board.side_to_move ^= 1;
+  board.UnmakeNullMove();
   EXPECT_EQ(std::memcmp(board.squares, before.squares, 64), 0);
   EXPECT_EQ(board.Key(), before.Key());
   EXPECT_EQ(board.State().en_passant_square, Sq("e6"));
@@ -373,6 +386,46 @@ TEST(MakeMove, NullMove) {
   board.MakeNullMove();
   EXPECT_EQ(board.Key(), board.current_key[board.ply - 4]);
   EXPECT_FALSE(board.IsDraw());
+}
+
+// A null move taken back leaves the board as it was, so the line goes on from
+// it as from the untouched board: the same keys, records and draw verdicts.
+TEST(MakeMove, UnmakeNullMoveRestoresTheBoard) {
+  const struct {
+    const char* fen;
+    std::initializer_list<const char*> before;  // moves played first
+    std::initializer_list<const char*> after;   // moves played on both boards after the null move
+  } cases[] = {
+      {"4k3/8/8/3Pp3/8/8/8/4K3 w - e6 4 1", {}, {"d5e6", "e8d8"}},  // the en-passant capture survives
+      {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 12 30", {}, {"e8g8", "e1c1"}},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+       {"e2e4", "e7e5", "g1f3"},
+       {"b8c6", "f1b5"}},
+      {"4k3/8/8/8/8/8/8/R3K3 w - - 10 1", {"a1a2", "e8d8", "a2a1"}, {"d8e8"}},  // repeats the start
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fen);
+    Board board = FromFen(c.fen);
+    Play(board, c.before);
+    Board untouched(board);
+    board.MakeNullMove();
+    board.UnmakeNullMove();
+
+    EXPECT_EQ(board.ply, untouched.ply);
+    EXPECT_EQ(board.side_to_move, untouched.side_to_move);
+    EXPECT_EQ(board.Key(), untouched.Key());
+    EXPECT_EQ(std::memcmp(&board.State(), &untouched.State(), sizeof(PlyState)), 0);
+    EXPECT_EQ(std::memcmp(board.squares, untouched.squares, 64), 0);
+    EXPECT_TRUE(board.MatchesScratch()) << board.ScratchMismatch();
+
+    Play(board, c.after);
+    Play(untouched, c.after);
+    EXPECT_EQ(board.ply, untouched.ply);
+    EXPECT_EQ(board.Key(), untouched.Key());
+    EXPECT_EQ(board.State().castling_rights, untouched.State().castling_rights);
+    EXPECT_EQ(board.IsDraw(), untouched.IsDraw());
+    EXPECT_TRUE(board.MatchesScratch()) << board.ScratchMismatch();
+  }
 }
 
 // ---------------------------------------------------------------------------

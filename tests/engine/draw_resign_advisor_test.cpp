@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/game_test_helpers.h"
+#include "engine/game/game_test_helpers.h"
 
 namespace {
 

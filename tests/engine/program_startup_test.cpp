@@ -24,7 +24,8 @@ TEST(ProgramStartup, ATableThatCannotGrowIsReportedWithTheSizeItGot) {
   TableThatCannotGrow table;
   std::ostringstream notice;
   EXPECT_FALSE(OrvexStartup::ResizeHashTable("transposition table", table, uint64_t{32} << 20, notice));
-  EXPECT_EQ(notice.str(), "Warning: could not allocate the transposition table at 32.00 megabyte, it has 12.00 kilobyte\n");
+  EXPECT_EQ(notice.str(),
+            "Warning: could not allocate the transposition table at 32.00 megabyte, it has 12.00 kilobyte\n");
 
   EVALUATION_HASH_TABLE real;
   std::ostringstream quiet;

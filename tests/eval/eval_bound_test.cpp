@@ -12,7 +12,7 @@
 #include "core/core_test_util.h"
 #include "core/hash.h"
 #include "core/move_generator.h"
-#include "engine/user_board.h"
+#include "engine/game/user_board.h"
 #include "eval/evaluator.h"
 #include "eval/position_type.h"
 #include "terms_test_fixture.h"

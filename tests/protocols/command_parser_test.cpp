@@ -6,15 +6,24 @@
 #include <string>
 #include <typeinfo>
 
-#include "commands/game_commands.h"
+#include "commands/clock_commands.h"
+#include "commands/file_commands.h"
+#include "commands/game_flow_commands.h"
+#include "commands/history_commands.h"
+#include "commands/info_commands.h"
 #include "commands/job_commands.h"
-#include "commands/more_commands.h"
+#include "commands/move_commands.h"
+#include "commands/player_commands.h"
 #include "commands/protocol_commands.h"
+#include "commands/settings_commands.h"
+#include "commands/setup_commands.h"
 #include "commands/tablebase_commands.h"
 #include "engine/basic_protocol.h"
 #include "engine/command.h"
+#include "engine/engine_services.h"
 #include "eval/personality.h"
 #include "protocols/console_protocol.h"
+#include "protocols/front_end_services.h"
 #include "protocols/frontend_test_support.h"
 #include "protocols/xboard_protocols.h"
 #include "util/tokenizer.h"
@@ -65,6 +74,8 @@ struct RefusalCase {
 
 class ParserTest : public ::testing::Test {
  protected:
+  ParserTest() { console.services = &services; }
+
   std::unique_ptr<Command> Parse(const std::string& line) {
     return std::unique_ptr<Command>(console.ParseLine(line));
   }
@@ -86,6 +97,8 @@ class ParserTest : public ::testing::Test {
     return *typed;
   }
 
+  // The front ends parse through the services an engine would lend them.
+  const EngineServices services = FrontEndServices();
   CapturedStdout output;
   ConsoleProtocol console;
 };
@@ -293,6 +306,7 @@ TEST_F(ParserTest, EmptyLinesAndIgnoredWordsBuildACommandThatDoesNothing) {
 
   // The XBoard front ends answer neither on standard output.
   XBoardProtocol_2 xboard;
+  xboard.services = &services;
   std::unique_ptr<Command> empty(xboard.ParseLine(""));
   std::unique_ptr<Command> ignored(xboard.ParseLine("accepted san"));
   EXPECT_NE(dynamic_cast<Command_DoNothing*>(empty.get()), nullptr);
@@ -306,6 +320,7 @@ TEST_F(ParserTest, EveryFrontEndSpeaksTheSameLanguage) {
   XBoardFritzAdapter fritz;
   BasicProtocol* front_ends[] = {&console, &protocol_1, &protocol_2, &fritz};
   for (BasicProtocol* front_end : front_ends) {
+    front_end->services = &services;
     std::unique_ptr<Command> level(front_end->ParseLine("level 40 5 0"));
     EXPECT_EQ(As<Command_Level>(level).base_seconds, 300);
     std::unique_ptr<Command> move(front_end->ParseLine("usermove e2e4"));

@@ -6,10 +6,14 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "engine/basic_protocol.h"
 #include "engine/engine.h"
-#include "engine/user_board.h"
+#include "engine/engine_services.h"
+#include "engine/game/edit_board.h"
+#include "engine/game/game_info.h"
+#include "engine/game/user_board.h"
 #include "eval/personality.h"
 #include "protocols/console_protocol.h"
 #include "protocols/frontend_test_support.h"
@@ -73,6 +77,16 @@ TEST(FrontEndRepliesTest, EachFrontEndAnswersInItsOwnWords) {
       {"error line", [](BasicProtocol& p) { p.WriteLine("Error (game over): draw"); },
        "Error (game over): draw\n", "Error (game over): draw\n"},
       {"board after change", [](BasicProtocol& p) { p.ShowBoardAfterChange(UserBoard()); }, "<board>", ""},
+      {"edit board",
+       [](BasicProtocol& p) {
+         EditBoard board(WHITE);
+         p.ShowEditBoard(board);
+       },
+       "<board>", ""},
+      {"game info", [](BasicProtocol& p) { p.ShowGameInfo(GameInfo()); },
+       "Event\t\"?\"\nSite\t\"?\"\nDate\t\"????.??.??\"\nRound\t\"-\"\nWhite\t\"?\"\nBlack\t\"?\"\n"
+       "TimeControl\t\"?\"\n",
+       ""},
       {"feature", [](BasicProtocol&) { SendFeature("san", "1"); }, "feature san=1\n", "feature san=1\n"},
   };
   CapturedStdout output;
@@ -235,6 +249,9 @@ TEST(FrontEndRepliesTest, LogOnlyRepliesLeaveTheConsoleSwitchAsTheyFoundIt) {
   CapturedStdout output;
   XBoardProtocol_2 xboard;
   xboard.ShowBoardAfterChange(UserBoard());
+  EditBoard board(BLACK);
+  xboard.ShowEditBoard(board);
+  xboard.ShowGameInfo(GameInfo());
   xboard.ReportPredictedMoveMade("e5");
   xboard.ReportNewPvCandidate("e4");
   xboard.ReportSearchInstability();
@@ -242,6 +259,47 @@ TEST(FrontEndRepliesTest, LogOnlyRepliesLeaveTheConsoleSwitchAsTheyFoundIt) {
   EXPECT_TRUE(output_log.IsConsoleEnabled());
   xboard.SendMove("e4");
   EXPECT_EQ(output.Take(), "move e4\n");
+}
+
+// Every front end asks the engine's services for the screen; only the
+// console may pause, and a pause takes its line from the engine's source.
+TEST(FrontEndRepliesTest, HelpScreensComeFromTheServicesAndPauseOnlyOnTheConsole) {
+  struct Printed {
+    HelpScreen screen;
+    bool console_front_end;
+    std::string pause_line;
+  };
+  std::vector<Printed> printed;
+  EngineServices services;
+  services.read_input_line = [] { return std::string("from the queue"); };
+  services.print_help_screen = [&printed](HelpScreen screen, bool console_front_end,
+                                          const InputLineReader& read_line) {
+    printed.push_back({screen, console_front_end, read_line()});
+  };
+  struct HelpCase {
+    std::function<void(BasicProtocol&)> call;
+    HelpScreen screen;
+  };
+  const HelpCase cases[] = {
+      {[](BasicProtocol& p) { p.PrintHelpScreen(); }, HelpScreen::COMMANDS},
+      {[](BasicProtocol& p) { p.PrintStartupHelpScreen(); }, HelpScreen::STARTUP_OPTIONS},
+      {[](BasicProtocol& p) { p.PrintEditModeHelpScreen(); }, HelpScreen::EDIT_MODE},
+  };
+  ConsoleProtocol console;
+  XBoardProtocol_2 xboard;
+  XBoardFritzAdapter fritz;
+  BasicProtocol* front_ends[] = {&console, &xboard, &fritz};
+  for (const HelpCase& c : cases) {
+    for (BasicProtocol* front_end : front_ends) {
+      front_end->services = &services;
+      printed.clear();
+      c.call(*front_end);
+      ASSERT_EQ(printed.size(), 1u);
+      EXPECT_EQ(printed[0].screen, c.screen);
+      EXPECT_EQ(printed[0].console_front_end, front_end == &console);
+      EXPECT_EQ(printed[0].pause_line, "from the queue");
+    }
+  }
 }
 
 TEST(FrontEndRepliesTest, VersionGoesToStandardOutputEvenWithTheConsoleOff) {

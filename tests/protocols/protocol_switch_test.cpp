@@ -9,9 +9,10 @@
 #include "commands/protocol_commands.h"
 #include "engine/basic_protocol.h"
 #include "engine/engine.h"
+#include "engine/engine_services.h"
 #include "protocols/console_protocol.h"
+#include "protocols/front_end_services.h"
 #include "protocols/frontend_test_support.h"
-#include "protocols/protocol_factory.h"
 #include "protocols/xboard_protocols.h"
 
 using namespace OrvexInterfaces;
@@ -21,9 +22,8 @@ namespace {
 class ProtocolSwitchTest : public ::testing::Test {
  protected:
   ProtocolSwitchTest() {
-    SetProtocolFactory(&MakeProtocol);
-    BasicProtocol* first = CreateProtocol(ProtocolKind::CONSOLE);
-    engine = std::make_unique<Engine>(first);
+    BasicProtocol* first = services.make_front_end(ProtocolKind::CONSOLE);
+    engine = std::make_unique<Engine>(first, services);
   }
 
   // Parses and executes one line the way the driver does.
@@ -33,6 +33,7 @@ class ProtocolSwitchTest : public ::testing::Test {
     EXPECT_TRUE(command->done) << line;
   }
 
+  const EngineServices services = FrontEndServices();
   CapturedStdout output;
   std::unique_ptr<Engine> engine;
 };
@@ -47,6 +48,7 @@ TEST_F(ProtocolSwitchTest, EachCommandInstallsItsKindOfFrontEnd) {
   for (const auto& [line, type] : cases) {
     Run(line);
     EXPECT_EQ(typeid(*engine->protocol), *type) << line;
+    EXPECT_EQ(engine->protocol->services, &services) << line;
   }
 }
 

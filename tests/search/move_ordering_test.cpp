@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/move_generator.h"
-#include "engine/move_text.h"
+#include "engine/game/move_text.h"
 #include "search/fresh_state.h"
 #include "search/history.h"
 #include "search/search.h"
@@ -44,7 +44,7 @@ class Ordering : public ::testing::Test {
   }
 
   // Every move the picker hands out, in order, with the codes it gave.
-  std::vector<Move> PickAll(Move hash, int kind, Move k1, Move k2, std::vector<int>* codes = nullptr) {
+  std::vector<Move> PickAll(Move hash, NodeKind kind, Move k1, Move k2, std::vector<int>* codes = nullptr) {
     MovePicker picker;
     Move* begin = tree().move_stack;
     Move* end = list_end;
@@ -52,8 +52,8 @@ class Ordering : public ::testing::Test {
     Move* block_end = begin;
     std::vector<Move> order;
     for (;;) {
-      const int code = PickNextMove(picker, begin, end, block_begin, block_end, 0, hash, kind, k1, k2,
-                                    *tree().history, 1, tree());
+      const PickResult code = PickNextMove(picker, begin, end, block_begin, block_end, 0, hash, kind, k1, k2,
+                                           *tree().history, POSITION_MIDDLEGAME, tree());
       if (codes) codes->push_back(code);
       for (Move* c = block_begin; c < block_end; ++c) {
         if (code == PICK_BEST_LAST) std::swap(*c, *std::max_element(c, block_end));
@@ -114,7 +114,7 @@ TEST_F(Ordering, EveryMoveComesOutOnceAndTheHashMoveNever) {
   for (const char* fen : {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
                           "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"}) {
     SCOPED_TRACE(fen);
-    for (int kind : {PV_NODE, CUT_NODE, ALL_NODE}) {
+    for (NodeKind kind : {PV_NODE, CUT_NODE, ALL_NODE}) {
       for (bool with_hash : {false, true}) {
         SetPosition(fen);
         std::vector<Move> all;

@@ -7,7 +7,7 @@
 
 #include "core/hash.h"
 #include "core/move_generator.h"
-#include "engine/move_text.h"
+#include "engine/game/move_text.h"
 #include "eval/position_type.h"
 #include "search/fresh_state.h"
 #include "search/search.h"
@@ -143,7 +143,9 @@ TEST(SearchEndings, KingAndPawnEndingsScoreDrawOrWinThroughTheBitbase) {
     SCOPED_TRACE(c.fen);
     Search search;
     ASSERT_TRUE(SearchFenToDepth(search, c.fen, 5));
-    const int outcome = search.best_score >= MATE_BOUND ? 1 : search.best_score <= -MATE_BOUND ? -1 : 0;
+    const int outcome = search.best_score >= MATE_THRESHOLD    ? 1
+                        : search.best_score <= -MATE_THRESHOLD ? -1
+                                                               : 0;
     EXPECT_EQ(outcome, c.outcome) << search.best_score;
     if (c.outcome == 0) {
       EXPECT_EQ(search.best_score, 0);
@@ -206,8 +208,7 @@ TEST_F(SearchLimits, NodesAtTheLastPliesStayInsideTheTables) {
   EXPECT_EQ(tree.Search(tree.move_stack, 5, 640, PV_NODE, 1, 0), 4);
   EXPECT_EQ(tree.node_count, nodes);
 
-  --tree.board.ply;
-  tree.board.side_to_move ^= 1;
+  tree.board.UnmakeNullMove();
   const int r = tree.Search(tree.move_stack, 0, 640, PV_NODE, 1, 0);
   EXPECT_TRUE(r == 0 || r == -1);
   EXPECT_GT(tree.node_count, nodes);
@@ -225,6 +226,45 @@ TEST_F(SearchLimits, ANodeWithoutRoomOnTheMoveStackAnswersWithoutGenerating) {
   for (Move* p = start; p != tree.move_stack + MOVE_STACK_SIZE; ++p) *p = 0xdeadbeef;
   EXPECT_EQ(tree.Search(start, 0, 640, PV_NODE, 1, 0), -1);
   for (Move* p = start; p != tree.move_stack + MOVE_STACK_SIZE; ++p) ASSERT_EQ(*p, 0xdeadbeefu);
+}
+
+// Builds with debug checks stop a node whose caller passed what no caller of
+// the search can produce; the sanitizer build is one of them.
+class SearchArgumentsDeathTest : public ChildSearch {};
+
+TEST_F(SearchArgumentsDeathTest, DebugBuildsStopANodeWithCorruptedArguments) {
+#if ORVEX_DEBUG_CHECKS
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  SetUpGame("r3k2r/pppq1ppp/2n2n2/3pp3/3PP3/2N2N2/PPPQ1PPP/R3K2R w KQkq - 0 1");
+  SearchTree& tree = search.Tree();
+  tree.board.MakeNullMove();
+  tree.ply_moves[0] = 0;
+  tree.ply_position_types[0] = POSITION_MIDDLEGAME;
+  Move elsewhere[MAX_MOVES + 1];
+  const struct {
+    const char* what;
+    Move* list_start;
+    int bound;
+    int distance;
+    NodeKind kind;
+    int type;
+    int flags;
+  } cases[] = {
+      {"bound", tree.move_stack, 2 * NODE_BOUND_LIMIT, 640, PV_NODE, POSITION_MIDDLEGAME, 0},
+      {"distance", tree.move_stack, 0, -NODE_DISTANCE_LIMIT - 1, PV_NODE, POSITION_MIDDLEGAME, 0},
+      {"kind", tree.move_stack, 0, 640, static_cast<NodeKind>(2), POSITION_MIDDLEGAME, 0},
+      {"type", tree.move_stack, 0, 640, CUT_NODE, POSITION_TYPE_NONE, 0},
+      {"flags", tree.move_stack, 0, 640, ALL_NODE, POSITION_MIDDLEGAME, NODE_FLAG_MASK + 1},
+      {"list start", elsewhere, 0, 640, PV_NODE, POSITION_MIDDLEGAME, 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_DEATH(tree.Search(c.list_start, c.bound, c.distance, c.kind, c.type, c.flags), "") << c.what;
+  // At the root's own ply the node would read the move before the root.
+  tree.board.UnmakeNullMove();
+  EXPECT_DEATH(tree.Search(tree.move_stack, 0, 640, PV_NODE, POSITION_MIDDLEGAME, 0), "");
+#else
+  GTEST_SKIP() << "built without ORVEX_DEBUG_CHECKS";
+#endif
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/user_board.h"
+#include "engine/game/user_board.h"
 #include "search/search.h"
 #include "search/search_driver.h"
 

@@ -1,4 +1,4 @@
-#include "engine/pgn.h"
+#include "engine/game/pgn.h"
 
 #include <cstdint>
 #include <istream>
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/board.h"
-#include "engine/fen.h"
-#include "engine/move_text.h"
-#include "engine/stream_guard.h"
+#include "engine/game/fen.h"
+#include "engine/game/move_text.h"
+#include "engine/game/stream_guard.h"
 #include "util/header_constants.h"
 
 namespace {

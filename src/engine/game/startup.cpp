@@ -1,4 +1,4 @@
-#include "engine/startup.h"
+#include "engine/game/startup.h"
 
 #include "eval/evaluator.h"
 

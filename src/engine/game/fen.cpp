@@ -1,11 +1,11 @@
-#include "engine/fen.h"
+#include "engine/game/fen.h"
 
 #include <istream>
 #include <ostream>
 #include <vector>
 
-#include "engine/edit_board.h"
-#include "engine/stream_guard.h"
+#include "engine/game/edit_board.h"
+#include "engine/game/stream_guard.h"
 #include "util/checked_assert.h"
 #include "util/conversions.h"
 #include "util/header_constants.h"

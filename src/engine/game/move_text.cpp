@@ -1,4 +1,4 @@
-#include "engine/move_text.h"
+#include "engine/game/move_text.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "engine/chess_clock.h"
+#include "engine/game/chess_clock.h"
 
 #include <utility>
 

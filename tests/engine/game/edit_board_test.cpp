@@ -1,12 +1,12 @@
 // Position editor: lazy validation, castling inference and taking over a
 // board unchanged until the first edit.
-#include "engine/edit_board.h"
+#include "engine/game/edit_board.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/user_board.h"
+#include "engine/game/user_board.h"
 #include "game_test_helpers.h"
 
 namespace {

@@ -1,6 +1,9 @@
-#include "protocols/protocol_factory.h"
+#include "protocols/front_end_services.h"
 
+#include "protocols/command_parser.h"
 #include "protocols/console_protocol.h"
+#include "protocols/edit_mode.h"
+#include "protocols/front_end_output.h"
 #include "protocols/xboard_protocols.h"
 
 namespace OrvexInterfaces {
@@ -17,6 +20,15 @@ BasicProtocol* MakeProtocol(ProtocolKind kind) {
       break;
   }
   return new ConsoleProtocol();
+}
+
+EngineServices FrontEndServices() {
+  EngineServices services;
+  services.make_front_end = &MakeProtocol;
+  services.parse_command = &ParseCommandLine;
+  services.read_edit_mode_input = &ReadEditModeInput;
+  services.print_help_screen = &PrintHelpScreenOf;
+  return services;
 }
 
 }  // namespace OrvexInterfaces

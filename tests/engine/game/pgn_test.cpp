@@ -1,4 +1,4 @@
-#include "engine/pgn.h"
+#include "engine/game/pgn.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "core/move_generator.h"
-#include "engine/edit_board.h"
-#include "engine/game_info.h"
-#include "engine/game_test_helpers.h"
-#include "engine/move_text.h"
-#include "engine/user_board.h"
+#include "engine/game/edit_board.h"
+#include "engine/game/game_info.h"
+#include "engine/game/game_test_helpers.h"
+#include "engine/game/move_text.h"
+#include "engine/game/user_board.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/edit_board.h"
+#include "engine/game/edit_board.h"
 
 namespace {
 

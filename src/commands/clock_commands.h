@@ -1,0 +1,92 @@
+// The clock commands: the interface's time and otim reports, a fixed time
+// (st) or depth (sd) per move, and the time controls of level and tc.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/command.h"
+#include "engine/game/chess_clock.h"
+
+class Engine;
+
+namespace OrvexInterfaces {
+
+class Command_Time : public Command {
+ public:
+  Command_Time(int centiseconds_left, const std::string& command_text)
+      : Command(command_text), centiseconds(centiseconds_left) {}
+  void Execute(Engine& engine) override;
+  int centiseconds;
+};
+
+class Command_Otim : public Command {
+ public:
+  Command_Otim(int centiseconds_left, const std::string& command_text)
+      : Command(command_text), centiseconds(centiseconds_left) {}
+  void Execute(Engine& engine) override;
+  int centiseconds;
+};
+
+class Command_st : public Command {
+ public:
+  Command_st(int seconds_per_move, const std::string& command_text)
+      : Command(command_text), seconds(seconds_per_move) {}
+  void Execute(Engine& engine) override;
+  int seconds;
+};
+
+class Command_sd : public Command {
+ public:
+  Command_sd(int depth_limit, const std::string& command_text) : Command(command_text), depth(depth_limit) {}
+  void Execute(Engine& engine) override;
+  int depth;
+};
+
+// level and tc share the installation of the new clocks.
+class Command_SetTimeControl : public Command {
+ public:
+  using Command::Command;
+  // A new stopped clock from the two lists, for the game's side to move.
+  static void SetTimeControls(Engine& engine, const PlayerClock& white_clock, const PlayerClock& black_clock);
+};
+
+class Command_Level : public Command_SetTimeControl {
+ public:
+  Command_Level(int moves_per_period, int base_seconds_per_period, int increment_per_move,
+                const std::string& command_text)
+      : Command_SetTimeControl(command_text),
+        moves(moves_per_period),
+        base_seconds(base_seconds_per_period),
+        increment_seconds(increment_per_move) {}
+  void Execute(Engine& engine) override;
+  // The one period level installs for both sides.
+  TimeControlPeriod Period() const;
+
+  int moves;
+  int base_seconds;
+  int increment_seconds;
+};
+
+class Command_Tc : public Command_SetTimeControl {
+ public:
+  Command_Tc(const std::string& argument_text, const std::string& command_text)
+      : Command_SetTimeControl(command_text), argument(argument_text) {}
+  void Execute(Engine& engine) override;
+  // Splits the argument at its first ";" and parses both lists; throws
+  // ErrorCommand.
+  void ParseTcArguments();
+  // Parses one list of (moves, time, increment) triples; throws ErrorCommand.
+  static void ParseTimeControlPeriods(const std::string& list_text, std::vector<TimeControlPeriod>& periods,
+                                      const std::string& command_text);
+
+  std::string argument;
+  std::vector<TimeControlPeriod> white_periods;
+  std::vector<TimeControlPeriod> black_periods;
+  bool two_lists = false;
+};
+
+// The clock report of time and otim, to the log only.
+void LogClocks(const Engine& engine);
+
+}  // namespace OrvexInterfaces
