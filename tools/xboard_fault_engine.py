@@ -8,6 +8,8 @@ MODE:
   illegal  the N-th move is replaced by an illegal one
   crash    the process dies of SIGSEGV instead of sending the N-th move
   hang     from the N-th move on nothing is answered any more
+  slow     the N-th move is held back for 60 s, so that its side loses on
+           time (the move comes after the game); then a plain relay
   none     plain relay
 """
 import os
@@ -17,7 +19,8 @@ import sys
 import threading
 import time
 
-MODES = ("illegal", "crash", "hang", "none")
+MODES = ("illegal", "crash", "hang", "slow", "none")
+SLOW_SECONDS = 60
 
 
 def main():
@@ -48,6 +51,8 @@ def main():
                     elif mode == "hang":
                         silent.set()
                         continue
+                    elif mode == "slow":
+                        time.sleep(SLOW_SECONDS)
             sys.stdout.write(line)
             sys.stdout.flush()
 

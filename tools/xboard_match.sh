@@ -2,7 +2,9 @@
 # Plays a match between Orvex and another XBoard engine under the real xboard
 # GUI, headless under Xvfb, and reports the score, an Elo estimate and every
 # sign of trouble (illegal moves, time losses, protocol complaints, crashes,
-# hangs) found in xboard's debug log and the saved PGN.
+# hangs) found in xboard's debug log and the saved PGN. Only faults of the
+# engine itself (or of the match) are trouble; the opponent's forfeits are
+# listed apart.
 set -u -o pipefail
 
 usage() {
@@ -17,6 +19,9 @@ Options:
   -t, --tc TC            time control (default 40/1):
                            MOVES/MIN[:SS]  e.g. 40/1 (40 moves in 1 minute), 40/0:30
                            MIN[:SS]+INC    e.g. 2+1 (2 minutes, 1 s increment)
+                           MIN[:SS]        xboard's own -tc MIN[:SS] with its
+                                           default of 40 moves a period, e.g.
+                                           0:05 (40 moves in 5 s)
   -o, --opponent CMD     opponent command (default fairymax), e.g. "phalanx -l-"
   -e, --engine CMD       engine command (default build/orvex of this repository)
   -d, --out DIR          output directory (default /tmp/orvex-match-<timestamp>)
@@ -30,6 +35,10 @@ Options:
 Engine commands may carry arguments; their program is looked up in PATH and
 /usr/games and passed to xboard as an absolute path. Missing xboard, Xvfb,
 fairymax or phalanx are installed with apt-get.
+Trouble is what points at ENGINE or the match: ENGINE's losses on time,
+illegal moves, false claims, crashes and complaints, hangs, unfinished games.
+The same faults of OPPONENT (its losses on time, its illegal moves, its
+crash) are listed under "Opponent faults" and do not count as trouble.
 Exit status: 0 match complete and clean, 1 trouble found, 2 set-up error.
 EOF
 }
@@ -85,8 +94,13 @@ elif [[ "$TC" == *+* ]]; then
   PERIOD=${TC%%+*}; INC=${TC#*+}
   [[ "$INC" =~ ^[0-9]+(\.[0-9]+)?$ ]] || die "bad increment in --tc: $TC"
   TC_ARGS=(-tc "$PERIOD" -inc "$INC")
+elif [[ "$TC" =~ ^[0-9]+(:[0-9]+)?$ ]]; then
+  # xboard's -tc alone: its default of 40 moves a period, given explicitly
+  # so that no settings file can change it.
+  PERIOD=$TC
+  TC_ARGS=(-tc "$PERIOD" -mps 40)
 else
-  die "--tc must look like 40/1, 40/0:30 or 2+1"
+  die "--tc must look like 40/1, 40/0:30, 2+1 or 0:05"
 fi
 PERIOD_S=$(to_seconds "$PERIOD")
 [ "$PERIOD_S" -gt 0 ] || die "time period in --tc must be positive"
@@ -164,6 +178,10 @@ XBOARD_ARGS=(
   -popupExitMessage false -popupMoveErrors false -ponderNextMove false
   -autoCallFlag true -testLegality true -testClaims true -checkMates true
   -saveSettingsOnExit false -soundProgram ""
+  # Nobody watches the board: no animation and no flashing, whose drawing
+  # time xboard would otherwise charge to the clock of the engine on move
+  # (it reads the engine's reply only when its drawing is done).
+  -animateMoving false -animateDragging false -flashCount 0
 )
 
 cat >"$OUT/command.txt" <<EOF
@@ -258,6 +276,7 @@ awk '
 
 WINS=0; DRAWS=0; LOSSES=0
 TROUBLE=()
+OPPONENT_FAULTS=()
 while IFS=$'\t' read -r round white black result reason; do
   if [ "$white" = "$ENGINE_NAME" ]; then side=white
   elif [ "$black" = "$ENGINE_NAME" ]; then side=black
@@ -268,10 +287,21 @@ while IFS=$'\t' read -r round white black result reason; do
     0-1) [ $side = black ] && WINS=$((WINS + 1)) || LOSSES=$((LOSSES + 1)) ;;
     1/2-1/2) DRAWS=$((DRAWS + 1)) ;;
   esac
-  # Endings that point at a fault rather than at chess.
+  # Endings that point at a fault rather than at chess. The side that lost
+  # the game is the one at fault (a loss on time, a forfeit for an illegal
+  # move or a false claim, a crash); a fault without a loser is the match's.
   case "$reason" in
     *"on time"*|*"Forfeit"*|*"False "*|*"llegal"*|*"exited"*|*"crash"*|*"terminated"*|*"unexpectedly"*|*"aborted"*)
-      TROUBLE+=("game $round ($white - $black) $result {$reason}") ;;
+      case "$result" in
+        1-0) loser=black ;;
+        0-1) loser=white ;;
+        *) loser= ;;
+      esac
+      if [ -n "$loser" ] && [ "$loser" != "$side" ]; then
+        OPPONENT_FAULTS+=("game $round ($white - $black) $result {$reason}")
+      else
+        TROUBLE+=("game $round ($white - $black) $result {$reason}")
+      fi ;;
   esac
   case "$result" in
     1-0|0-1|1/2-1/2) ;;
@@ -281,20 +311,25 @@ done <"$OUT/games.tsv"
 PLAYED=$((WINS + DRAWS + LOSSES))
 
 # Messages of xboard and complaints of either engine in the debug log.
-# "<first :" lines are Orvex's output, "<second:" the opponent's.
+# "<first :" lines are Orvex's output, "<second:" the opponent's; xboard
+# names the engines "first" and "second" in its own messages too.
 # The opponent's complaints are only noted: they are not Orvex's fault.
 NOTES=()
-scan_log() {  # pattern label list: each distinct line (timestamp cut) with its count
+scan_log() {  # pattern label list [drop]: each distinct line (timestamp cut) with its count
   [ -f "$DEBUG_LOG" ] || return 0
   local -n list=$3
+  local drop=${4:-}
   local line
   while IFS= read -r line; do
     list+=("$2: $line")
-  done < <(grep -E "$1" "$DEBUG_LOG" | grep -v -E '^(StartChildProcess|[0-9]+ >)' | sed -E 's/^[0-9]+ //' \
-             | sort | uniq -c | sort -rn | head -n 5 | sed -E 's/^ *([0-9]+) (.*)/\2 (x\1)/')
+  done < <(grep -E "$1" "$DEBUG_LOG" | grep -v -E '^(StartChildProcess|[0-9]+ >)' \
+             | if [ -n "$drop" ]; then grep -v -E "$drop"; else cat; fi \
+             | sed -E 's/^[0-9]+ //' | sort | uniq -c | sort -rn | head -n 5 | sed -E 's/^ *([0-9]+) (.*)/\2 (x\1)/')
 }
+XB_FAULTS='exited unexpectedly|Error writing|Error reading|[Cc]rash|Broken pipe|from first machine|from second machine|rejected by'
 scan_log '^[0-9]+ <first : *(Error|Illegal move|tellusererror)' "$ENGINE_NAME complained" TROUBLE
-scan_log 'exited unexpectedly|Error writing|Error reading|[Cc]rash|Broken pipe|from first machine|from second machine|rejected by' "xboard reported" TROUBLE
+scan_log "$XB_FAULTS" "xboard reported" TROUBLE '[Ss]econd'
+scan_log "($XB_FAULTS).*[Ss]econd|[Ss]econd.*($XB_FAULTS)" "xboard reported" OPPONENT_FAULTS
 scan_log '^[0-9]+ <second: *(Error|Illegal move|tellusererror)' "$OPPONENT_NAME complained" NOTES
 
 [ -z "$HANG" ] || TROUBLE+=("HANG: $HANG; match stopped after ${ELAPSED}s (last debug lines in $OUT/hang-tail.log)")
@@ -348,12 +383,16 @@ awk -v w="$WINS" -v d="$DRAWS" -v l="$LOSSES" '
   }'
 
 if [ ${#TROUBLE[@]} -eq 0 ]; then
-  echo "Trouble: none (no illegal move, time loss, protocol complaint, crash or hang)"
+  echo "Trouble: none (no illegal move, time loss, protocol complaint, crash or hang of $ENGINE_NAME)"
   STATUS=0
 else
   echo "Trouble:"
   printf '  - %s\n' "${TROUBLE[@]}"
   STATUS=1
+fi
+if [ ${#OPPONENT_FAULTS[@]} -ne 0 ]; then
+  echo "Opponent faults ($OPPONENT_NAME's, not trouble):"
+  printf '  - %s\n' "${OPPONENT_FAULTS[@]}"
 fi
 [ ${#NOTES[@]} -eq 0 ] || { echo "Notes:"; printf '  - %s\n' "${NOTES[@]}"; }
 echo "Files: $PGN, $DEBUG_LOG, $XB_STDERR, $OUT/games.tsv"

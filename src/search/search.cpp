@@ -4,14 +4,15 @@
 #include <utility>
 
 #include "core/hash.h"
-#include "engine/move_text.h"
+#include "engine/game/move_text.h"
 #include "eval/position_type.h"
 #include "search/search_tree.h"
 #include "util/output_log.h"
 
 namespace {
 
-// The front end of the driver that started the search.
+// The driver's current front end. Asked afresh for every report: a command
+// run while the search polls its input may replace the front end.
 SearchReporter* ReporterOf(SearchDriver* driver) { return driver != nullptr ? &driver->Reporter() : nullptr; }
 
 }  // namespace
@@ -94,18 +95,35 @@ int64_t Search::ElapsedTime() const {
   return elapsed;
 }
 
+// Milliseconds from elapsed to the hard limit of a search that stops on it
+// (normal and puzzle searches), 0 once it is reached; NO_HARD_LIMIT when no
+// hard limit is in force.
+static int64_t MillisecondsToHardLimit(const SearchRequest& request, const TimeManager& time_manager,
+                                       int64_t elapsed) {
+  if (request.type != SEARCH_NORMAL && request.type != SEARCH_PUZZLE) return NO_HARD_LIMIT;
+  if (time_manager.max_time_limit == 0) return NO_HARD_LIMIT;
+  return std::max<int64_t>(0, time_manager.max_time_limit - elapsed);
+}
+
 void Search::CheckTime(uint64_t* countdown) {
   const int64_t elapsed = ElapsedTime();
-  if (countdown != nullptr) {
-    *countdown = RatePerSecond(node_count, elapsed) / 8 + 100;
-    if (depth == 1 && elapsed <= 3000) return;
-  }
+  // The tree's nodes to the next check: about eight checks a second, closing
+  // in on a hard limit once it is near.
+  const auto schedule_next_check = [&] {
+    if (countdown == nullptr) return;
+    const int64_t to_limit = MillisecondsToHardLimit(request, time_manager, elapsed);
+    *countdown = NodesToNextTimeCheck(node_count, elapsed, to_limit);
+  };
+  schedule_next_check();
+  if (countdown != nullptr && depth == 1 && elapsed <= 3000) return;
   if (request.type == SEARCH_PUZZLE) {
     if (elapsed > 3000) throw search_aborted_exception(false);
   } else {
     if (driver != nullptr) driver->PollInput();
     // A ponder hit may have made the search a normal one.
     if (request.type == SEARCH_ANALYZE || request.type == SEARCH_PONDERING) return;
+    // After a ponder hit the hard limit is in force: aim at it from now on.
+    schedule_next_check();
   }
   const bool stop = converging_root_search_running
                         ? time_manager.ShouldStop(elapsed, PHASE_CONVERGING, score_change_kind)
@@ -132,14 +150,15 @@ void Search::StorePrincipalVariation(const std::vector<Move>& pv) {
 }
 
 void Search::RunIterations() {
-  SearchReporter* reporter = ReporterOf(driver);
   const int root_type = ClassifyPositionType(tree->board, POSITION_TYPE_NONE);
-  const int iteration_bound = (request.max_depth != 0 && request.type != SEARCH_ANALYZE)
-                                  ? request.max_depth + 1
-                                  : MAX_ITERATION_BOUND;
+  // A depth limit beyond the last iteration is no limit, and is never
+  // added to: sd takes any 32-bit number.
+  const bool depth_limited =
+      request.max_depth != 0 && request.type != SEARCH_ANALYZE && request.max_depth < MAX_ITERATION_BOUND - 1;
+  const int iteration_bound = depth_limited ? request.max_depth + 1 : MAX_ITERATION_BOUND;
   searching = true;
   // A running game always has a move; an empty list only skips the iterations.
-  const int last_bound = root_moves.empty() ? 1 : std::min(iteration_bound, MAX_ITERATION_BOUND);
+  const int last_bound = root_moves.empty() ? 1 : iteration_bound;
   if (!root_moves.empty()) best_move = root_moves[0].move;
   std::vector<MoveWithText> saved_pv;
   int h = 0;
@@ -148,7 +167,7 @@ void Search::RunIterations() {
     root_moves_left = root_move_count;
     iteration_depth = int16_t(d);
     depth = d;
-    if (reporter) reporter->ShowDepth(d);
+    if (SearchReporter* reporter = ReporterOf(driver)) reporter->ShowDepth(d);
 
     // The first root move gets the converging search around last score.
     RootMove& first = root_moves[0];
@@ -159,7 +178,7 @@ void Search::RunIterations() {
     best_move = first.move;
     --root_moves_left;
     StorePrincipalVariation(first.principal_variation);
-    if (reporter) reporter->ShowThinking(*this);
+    if (SearchReporter* reporter = ReporterOf(driver)) reporter->ShowThinking(*this);
     converging_root_search_running = false;
 
     // Every other move must beat the best score to be searched in full.
@@ -173,7 +192,7 @@ void Search::RunIterations() {
       root_moves.MoveToFront(i);
       RootMove& front = root_moves[0];
       time_manager.best_move_changed = true;
-      if (reporter) reporter->ReportNewPvCandidate(front.text);
+      if (SearchReporter* reporter = ReporterOf(driver)) reporter->ReportNewPvCandidate(front.text);
       const Move saved_best = best_move;
       saved_pv.swap(principal_variation);
       best_move = front.move;
@@ -183,11 +202,11 @@ void Search::RunIterations() {
       if (t > h) {
         best_score = t;
         StorePrincipalVariation(front.principal_variation);
-        if (reporter) reporter->ShowThinking(*this);
+        if (SearchReporter* reporter = ReporterOf(driver)) reporter->ShowThinking(*this);
         h = t;
       } else {
         time_manager.instability = true;
-        if (reporter) reporter->ReportSearchInstability();
+        if (SearchReporter* reporter = ReporterOf(driver)) reporter->ReportSearchInstability();
         root_moves.SwapFirstTwo();
         best_move = saved_best;
         principal_variation.swap(saved_pv);

@@ -69,3 +69,17 @@ class TimeManager {
 // Events per second: whole seconds divided first from 1,000 ms on, the count
 // itself below.
 uint64_t RatePerSecond(uint64_t count, int64_t milliseconds);
+
+// No hard limit is in force for the time checks to aim at.
+constexpr int64_t NO_HARD_LIMIT = -1;
+// Nodes between time checks: never fewer than this.
+constexpr uint64_t MIN_NODES_BETWEEN_TIME_CHECKS = 100;
+
+// Nodes to search before the next time check, from the nodes searched so far
+// in elapsed_ms. Far from a hard limit about eight checks a second (an eighth
+// of the node rate, plus 100). When the hard limit is ms_to_hard_limit ahead
+// (NO_HARD_LIMIT: none in force) and nearer than that, the next check comes
+// after half the time left at the measured node rate, but at least 100 nodes
+// on, so that the checks close in on the limit and it holds within a
+// fraction of a millisecond's search.
+uint64_t NodesToNextTimeCheck(uint64_t nodes, int64_t elapsed_ms, int64_t ms_to_hard_limit);

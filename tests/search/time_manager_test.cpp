@@ -233,4 +233,65 @@ TEST(RatePerSecondTest, DividesWholeSecondsFirst) {
   for (const auto& c : cases) EXPECT_EQ(RatePerSecond(c.count, c.ms), c.rate) << c.count << " in " << c.ms;
 }
 
+TEST(TimeCheckScheduleTest, FarFromAHardLimitAboutEightChecksASecond) {
+  // An eighth of the rate plus 100, with or without a limit far ahead.
+  EXPECT_EQ(NodesToNextTimeCheck(2'000'000, 2000, NO_HARD_LIMIT), 125'100u);
+  EXPECT_EQ(NodesToNextTimeCheck(2'000'000, 2000, 8000), 125'100u);
+  // Within the first second an eighth of the nodes so far, plus 100.
+  EXPECT_EQ(NodesToNextTimeCheck(80'000, 80, NO_HARD_LIMIT), 10'100u);
+  EXPECT_EQ(NodesToNextTimeCheck(0, 0, NO_HARD_LIMIT), 100u);
+}
+
+TEST(TimeCheckScheduleTest, NearAHardLimitHalfTheTimeLeftAtTheMeasuredRate) {
+  // 1,000 nodes a millisecond, 20 ms left: the next check after 10 ms.
+  EXPECT_EQ(NodesToNextTimeCheck(1'000'000, 1000, 20), 10'000u);
+  // Within the first second: 500 nodes a millisecond so far, 10 ms left.
+  EXPECT_EQ(NodesToNextTimeCheck(40'000, 80, 10), 2'500u);
+  // A millisecond or less left, or the limit reached: 100 nodes on.
+  EXPECT_EQ(NodesToNextTimeCheck(1'000'000, 1000, 1), 100u);
+  EXPECT_EQ(NodesToNextTimeCheck(1'000'000, 1000, 0), 100u);
+  EXPECT_EQ(NodesToNextTimeCheck(0, 0, 5), 100u);
+  // Never later than the regular check.
+  EXPECT_EQ(NodesToNextTimeCheck(2'000'000, 2000, 900), 125'100u);
+}
+
+// A search at a steady node rate, checked as the schedule says from the
+// tree's first countdown of 100 nodes on, with the elapsed time in whole
+// milliseconds as the search reads it. Returns the microseconds from the
+// hard limit to the first check at or past it, and counts the checks made
+// between first_ms and last_ms.
+int64_t SimulateChecks(uint64_t nodes_per_ms, int64_t limit_ms, int64_t first_ms, int64_t last_ms,
+                       int* checks) {
+  uint64_t nodes = 0;
+  uint64_t countdown = 100;
+  *checks = 0;
+  for (;;) {
+    nodes += countdown;
+    const int64_t elapsed_us = int64_t(nodes * 1000 / nodes_per_ms);
+    const int64_t elapsed_ms = elapsed_us / 1000;
+    if (elapsed_ms >= first_ms && elapsed_ms < last_ms) ++*checks;
+    if (elapsed_ms >= limit_ms) return elapsed_us - limit_ms * 1000;
+    countdown = NodesToNextTimeCheck(nodes, elapsed_ms, limit_ms - elapsed_ms);
+  }
+}
+
+TEST(TimeCheckScheduleTest, AShortHardLimitHoldsWithinAMillisecond) {
+  for (uint64_t rate : {100u, 1000u, 3000u}) {
+    for (int64_t limit : {1, 5, 56, 90, 150, 700, 1500, 4000}) {
+      int checks = 0;
+      const int64_t overshoot_us = SimulateChecks(rate, limit, 0, 0, &checks);
+      EXPECT_GE(overshoot_us, 0) << rate << " nodes/ms, " << limit << " ms";
+      EXPECT_LE(overshoot_us, 1000) << rate << " nodes/ms, " << limit << " ms";
+    }
+  }
+}
+
+TEST(TimeCheckScheduleTest, ALongHardLimitKeepsEightChecksASecondUntilItNears) {
+  int checks = 0;
+  // 1,000 nodes a millisecond, a 10 s limit: seconds 1 to 9 see 8 a second.
+  SimulateChecks(1000, 10'000, 1000, 9000, &checks);
+  EXPECT_GE(checks, 60);
+  EXPECT_LE(checks, 68);
+}
+
 }  // namespace
