@@ -59,8 +59,8 @@ constexpr ScorePair BAD_BISHOP_BY_MOBILITY[3] = {MakeScorePair(30, 37), MakeScor
 // The fianchetto: a bishop on its long diagonal judged by the pawns on it.
 // Returns whether the bishop counts as well placed; may extend `attacks` by
 // the view through an own piece further along the diagonal.
-bool ScoreFianchetto(Evaluator& ev, int side, const Board& board, int s, Bitboard& attacks,
-                     ScoreAccumulator& sum) {
+template <int side>
+bool ScoreFianchetto(Evaluator& ev, const Board& board, int s, Bitboard& attacks, ScoreAccumulator& sum) {
   const int enemy = OtherSide(side);
   const PieceSet& own = board.pieces[side];
   const PieceSet& them = board.pieces[enemy];
@@ -120,7 +120,8 @@ bool ScoreFianchetto(Evaluator& ev, int side, const Board& board, int s, Bitboar
 }
 
 // Bishops on their first squares behind own pawns or pieces.
-void ScoreBlockedBishop(Evaluator& ev, int side, const Board& board, int s, ScoreAccumulator& sum) {
+template <int side>
+void ScoreBlockedBishop(Evaluator& ev, const Board& board, int s, ScoreAccumulator& sum) {
   const PieceSet& own = board.pieces[side];
   AttackDefence& centre = ev.wings[side].wing[WING_CENTRE];
   const int r = Relative(side, s);
@@ -147,18 +148,18 @@ void ScoreBlockedBishop(Evaluator& ev, int side, const Board& board, int s, Scor
   }
 }
 
-}  // namespace
-
-ScorePair Evaluator::EvaluateBishops(int side_index, const Board& board) {
-  const int c = side_index;
-  const int enemy = OtherSide(c);
+// One colour's bishops; the colour is a template argument so that every
+// colour-relative square and rank folds into the code.
+template <int c>
+ScorePair ScoreBishops(Evaluator& ev, const Board& board) {
+  constexpr int enemy = OtherSide(c);
   const PieceSet& own = board.pieces[c];
   const PieceSet& them = board.pieces[enemy];
   const Bitboard all_pawns = own.pawns | them.pawns;
   const Bitboard* blocker_squares = c == 0 ? evaluation_weights.bishop_blocker_squares_white
                                            : evaluation_weights.bishop_blocker_squares_black;
   const Bitboard centre_blockers = RelativeSet(c, SquareBit(D4) | SquareBit(E4));
-  AttackDefence& centre = wings[c].wing[WING_CENTRE];
+  AttackDefence& centre = ev.wings[c].wing[WING_CENTRE];
   ScoreAccumulator sum;
   bool hemmed = false;
 
@@ -168,15 +169,15 @@ ScorePair Evaluator::EvaluateBishops(int side_index, const Board& board) {
     sum.Add(BISHOP_PST.positional[r], BISHOP_PST.attacking[r]);
 
     Bitboard attacks = DiagonalAttacks(s, board);
-    side[c].attacks |= attacks;
+    ev.side[c].attacks |= attacks;
 
     bool well_placed = false;
-    if (SquareBit(s) & FIANCHETTO_SQUARES[c]) well_placed = ScoreFianchetto(*this, c, board, s, attacks, sum);
+    if (SquareBit(s) & FIANCHETTO_SQUARES[c]) well_placed = ScoreFianchetto<c>(ev, board, s, attacks, sum);
 
     // Mobility, weighted toward the centre and the enemy camp.
     const Bitboard reach = (attacks | SquareBit(s)) & INNER_SQUARES & ~all_pawns;
     const int m = PopCount(reach);
-    const int j = PopCount(reach & CENTRE_SQUARES);
+    const int j = SizeUpTo(reach & CENTRE_SQUARES, 4);
     const int i = PopCount(reach & CENTRE_RING);
     const int f = PopCount(attacks & BISHOP_FAR_SQUARES[c]);
     const ScorePair mobility = BISHOP_MOBILITY[m];
@@ -185,8 +186,8 @@ ScorePair Evaluator::EvaluateBishops(int side_index, const Board& board) {
     // Hemmed in by own fixed pawns on its colour.
     if (!well_placed) {
       const int colour = (SquareBit(s) & LIGHT_SQUARE_SET) ? 0 : 1;
-      const Bitboard fixed = blocker_squares[colour] & pawns[c].stopped_pawns;
-      if ((fixed & centre_blockers) || PopCount(fixed) >= 2) {
+      const Bitboard fixed = blocker_squares[colour] & ev.pawns[c].stopped_pawns;
+      if ((fixed & centre_blockers) || HasSeveral(fixed)) {
         sum.Subtract(BAD_BISHOP_BY_MOBILITY[m < 2 ? m : 2]);
         centre.attack -= 8;
         centre.defence -= 6;
@@ -194,40 +195,46 @@ ScorePair Evaluator::EvaluateBishops(int side_index, const Board& board) {
       }
     }
 
-    ScoreBlockedBishop(*this, c, board, s, sum);
+    ScoreBlockedBishop<c>(ev, board, s, sum);
 
     // Trapped on a7/h7 behind the b6/g6 pawn.
     int trap_pawn = -1;
     if (r == H7 && Has(them.pawns, Relative(c, G6))) trap_pawn = Relative(c, G6);
     if (r == A7 && Has(them.pawns, Relative(c, B6))) trap_pawn = Relative(c, B6);
     if (trap_pawn >= 0)
-      sum.Subtract((pawns[enemy].protected_pawns & SquareBit(trap_pawn))
+      sum.Subtract((ev.pawns[enemy].protected_pawns & SquareBit(trap_pawn))
                        ? evaluation_weights.bishop_trapped_protected
                        : evaluation_weights.bishop_trapped);
   }
 
   Bitboard colour_set = ~Bitboard{0};
-  if (side[c].bishop_pair) {
-    sum.Add(evaluation_weights.bishop_pair_openness[openness / 4]);
-    centre.attack += openness / 4;
-    centre.defence += openness / 8;
-    phase_scaled_score += c == 0 ? 10 : -10;
+  if (ev.side[c].bishop_pair) {
+    sum.Add(evaluation_weights.bishop_pair_openness[ev.openness / 4]);
+    centre.attack += ev.openness / 4;
+    centre.defence += ev.openness / 8;
+    ev.phase_scaled_score += c == 0 ? 10 : -10;
   } else {
     colour_set = (own.bishops & LIGHT_SQUARE_SET) ? LIGHT_SQUARE_SET : DARK_SQUARE_SET;
     if (hemmed) {
       static constexpr int ATTACK_LOSS[3] = {4, 3, 2};
       static constexpr int DEFENCE_LOSS[3] = {4, 2, 1};
-      const int k = PopCount(own.knights) >= 2 ? 2 : PopCount(own.knights);
+      const int k = SizeUpTo(own.knights, 2);
       sum.Subtract(evaluation_weights.bad_bishop_without_pair[k]);
       centre.attack -= ATTACK_LOSS[k];
       centre.defence -= DEFENCE_LOSS[k];
-      phase_scaled_score += c == 0 ? -5 : 5;
+      ev.phase_scaled_score += c == 0 ? -5 : 5;
     }
   }
 
   // Enemy pawns fixed and protected on the bishops' colour.
-  const int u = PopCount(pawns[enemy].protected_pawns & colour_set);
+  const int u = PopCount(ev.pawns[enemy].protected_pawns & colour_set);
   sum.Add(0, -2 * u);
   centre.attack -= u / 2;
   return sum.Packed();
+}
+
+}  // namespace
+
+ScorePair Evaluator::EvaluateBishops(int side_index, const Board& board) {
+  return side_index == WHITE ? ScoreBishops<WHITE>(*this, board) : ScoreBishops<BLACK>(*this, board);
 }

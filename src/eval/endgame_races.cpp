@@ -4,6 +4,7 @@
 #include "bitbases/bitbases.h"
 #include "core/bitboard_tables.h"
 #include "core/board.h"
+#include "core/score.h"
 #include "eval/endgame_internal.h"
 #include "eval/evaluator.h"
 #include "eval/terms_internal.h"
@@ -44,11 +45,11 @@ int RaceValue(const Board& board, int white_pawn, int black_pawn) {
 // Max over White's pawns (most advanced first) of the min over Black's; an
 // inner scan stops once it cannot raise the maximum.
 int MaxMinRace(const Board& board, Bitboard white_leaders, Bitboard black_leaders) {
-  int best = -32767;
+  int best = -INFINITE_SCORE;
   for (Bitboard w = white_leaders; w != 0;) {
     const int white_pawn = HighestSquare(w);
     w &= ~SquareBit(white_pawn);
-    int worst = 32767;
+    int worst = INFINITE_SCORE;
     for (Bitboard b = black_leaders; b != 0 && worst > best;) {
       const int v = RaceValue(board, white_pawn, PopLowestSquare(b));
       if (v < worst) worst = v;

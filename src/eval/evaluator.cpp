@@ -6,6 +6,7 @@
 #include "core/bitboard_tables.h"
 #include "core/board.h"
 #include "core/hash.h"
+#include "core/score.h"
 #include "eval/position_type.h"
 
 namespace {
@@ -72,7 +73,12 @@ void Evaluator::FindPassedPawns(const Board& board) {
 }
 
 void Evaluator::PrepareTerms(const Board& board) {
-  ListPawns(board);
+  // Only the pawn structure reads the lists, and a pawn-hash hit restores
+  // its score, so a hit needs no more than the counts.
+  if (restored_from_pawn_hash)
+    for (int c = 0; c < 2; ++c) pawns[c].pawn_count = static_cast<uint16_t>(PopCount(board.pieces[c].pawns));
+  else
+    ListPawns(board);
   FindPawnlessFiles(board);
   InitKingZones(board);
   AnalysePawns(board);
@@ -159,8 +165,8 @@ int Evaluator::Evaluate(const Board& board, int bound, int position_type) {
 // Bisection over bound tests; once a test has evaluated in full the exact
 // score sits in the evaluation hash and the remaining tests are probes.
 int Evaluator::ExactScore(const Board& board, int position_type) {
-  int lo = -32767;
-  int hi = 32767;
+  int lo = -INFINITE_SCORE;
+  int hi = INFINITE_SCORE;
   while (lo < hi) {
     int mid = (lo + hi) / 2;
     if (mid == lo) mid = hi;

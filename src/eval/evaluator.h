@@ -61,9 +61,9 @@ class Evaluator {
   // --- The order the terms build on
   // Terms talk through the fields below, so these two steps are the only
   // places their order is written down. PrepareTerms runs before the pawn
-  // structure and piece terms of every body: the pawn lists (a pawn-hash
-  // hit leaves them empty), the pawnless files, the king zones, then the
-  // pawn classes, which read the king zones.
+  // structure and piece terms of every body: the pawn counts (and the pawn
+  // lists unless the pawn hash hit), the pawnless files, the king zones,
+  // then the pawn classes, which read the king zones.
   void PrepareTerms(const Board& board);
   // The attack sets as the rook terms leave them, before the queen terms add
   // theirs: the knight mobility and the queen terms read this snapshot.

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 
 #include "core/board.h"
 #include "eval/evaluator.h"
@@ -32,6 +33,13 @@ bool Has(const Board& board, int colour, int type, int white_square) {
 }
 
 void Add(int16_t& counter, int amount) { counter = static_cast<int16_t>(counter + amount); }
+
+// Men ahead on one wing less men kept back in a region of the other wing,
+// with one count: the back men are counted through the empty rest of their
+// region (the two sets never overlap).
+int AheadLessBack(Bitboard ahead, Bitboard back, Bitboard back_region) {
+  return PopCount(ahead | (back_region & ~back)) - std::popcount(back_region);
+}
 
 unsigned CastlingRights(const Board& board, int colour) {
   const unsigned rights = board.State().castling_rights;
@@ -117,7 +125,7 @@ ScorePair Evaluator::EvaluateControl(const Board& board) {
                              {WHITE, WING_KING_SIDE, CORNER_H8},
                              {BLACK, WING_KING_SIDE, CORNER_H1}};
   for (const Corner& corner : corners) {
-    const int n = PopCount(side[corner.colour].attacks & corner.squares);
+    const int n = SizeUpTo(side[corner.colour].attacks & corner.squares, 3);
     if (n == 0) {
       Add(wings[corner.colour].wing[corner.wing].attack, -4);
       Add(wings[1 - corner.colour].wing[corner.wing].defence, 6);
@@ -131,15 +139,15 @@ ScorePair Evaluator::EvaluateControl(const Board& board) {
   const PieceSet& white = board.pieces[WHITE];
   const PieceSet& black = board.pieces[BLACK];
   const Bitboard white_back = (white.all & ~SquareBit(white.king_square)) & ~(white.rooks & RANK_3);
-  Add(wings[WHITE].wing[WING_QUEEN_SIDE].attack, 2 * PopCount(white.all & FILES_A_TO_D & RANKS_5_TO_8) -
-                                                     2 * PopCount(white_back & FILES_E_TO_H & RANKS_1_TO_3));
-  Add(wings[WHITE].wing[WING_KING_SIDE].attack, 2 * PopCount(white.all & FILES_E_TO_H & RANKS_5_TO_8) -
-                                                    2 * PopCount(white_back & FILES_A_TO_D & RANKS_1_TO_3));
+  Add(wings[WHITE].wing[WING_QUEEN_SIDE].attack,
+      2 * AheadLessBack(white.all & FILES_A_TO_D & RANKS_5_TO_8, white_back, FILES_E_TO_H & RANKS_1_TO_3));
+  Add(wings[WHITE].wing[WING_KING_SIDE].attack,
+      2 * AheadLessBack(white.all & FILES_E_TO_H & RANKS_5_TO_8, white_back, FILES_A_TO_D & RANKS_1_TO_3));
   const Bitboard black_back = (black.all & ~SquareBit(black.king_square)) & ~(black.rooks & RANK_6);
-  Add(wings[BLACK].wing[WING_QUEEN_SIDE].attack, 2 * PopCount(black.all & FILES_A_TO_D & RANKS_1_TO_4) -
-                                                     2 * PopCount(black_back & FILES_E_TO_H & RANKS_6_TO_8));
-  Add(wings[BLACK].wing[WING_KING_SIDE].attack, 2 * PopCount(black.all & FILES_E_TO_H & RANKS_1_TO_4) -
-                                                    2 * PopCount(black_back & FILES_A_TO_D & RANKS_6_TO_8));
+  Add(wings[BLACK].wing[WING_QUEEN_SIDE].attack,
+      2 * AheadLessBack(black.all & FILES_A_TO_D & RANKS_1_TO_4, black_back, FILES_E_TO_H & RANKS_6_TO_8));
+  Add(wings[BLACK].wing[WING_KING_SIDE].attack,
+      2 * AheadLessBack(black.all & FILES_E_TO_H & RANKS_1_TO_4, black_back, FILES_A_TO_D & RANKS_6_TO_8));
   return result;
 }
 
@@ -200,7 +208,7 @@ ScorePair Evaluator::EvaluateKingSafety(const Board& board) {
         path = short_path;
       }
     }
-    if (path) own.Subtract(w.castling_path_pieces[PopCount(path & board.occupied)]);
+    if (path) own.Subtract(w.castling_path_pieces[SizeUpTo(path & board.occupied, 3)]);
   }
 
   int halves[2][2] = {{value[WHITE].Positional(), value[WHITE].Attacking()},

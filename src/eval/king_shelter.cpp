@@ -3,6 +3,8 @@
 // much of each side's wing pressure bears on it. Leaves the king-attack
 // measures in king[side] for the blend and the king-safety term.
 
+#include <bit>
+
 #include "core/attacks.h"
 #include "core/bitboard_tables.h"
 #include "core/board.h"
@@ -31,9 +33,12 @@ constexpr Bitboard BACK_RANK_SQUARES[8] = {
     0x3Full,  // h1: a1-f1
 };
 
-// Colour-relative view of the board for one king's side.
+// Colour-relative view of the board for one king's side; the colour is a
+// template argument so that every colour-relative square and rank folds
+// into the code.
+template <int kSide>
 struct SideView {
-  int side;
+  static constexpr int side = kSide;
   const PieceSet& own;
   const PieceSet& them;
   const Board& board;
@@ -41,67 +46,70 @@ struct SideView {
   Bitboard Bit(int white_square) const { return SquareBit(Relative(side, white_square)); }
   bool OwnPawn(int square) const { return (own.pawns & SquareBit(square)) != 0; }
   bool OwnPawnAt(int white_square) const { return (own.pawns & Bit(white_square)) != 0; }
-  bool EnemyMan(int square) const { return (them.all & SquareBit(square)) != 0; }
 };
 
+// The files around a king's file l: l - 1 to l + 1 on the board.
+constexpr unsigned ShelterFiles(int l) { return ((7u << l) >> 1) & ALL_FILES; }
+// Files f of the shelter whose near pawn pairs with one on f - 1: l and l + 1.
+constexpr unsigned PairFiles(int l) { return ((3u << l) & ALL_FILES) & ~1u; }
+constexpr unsigned INNER_FILES = 0x7E;
+constexpr unsigned KNIGHT_FILES = 0x42;  // b and g
+
+constexpr int FileCount(unsigned files) { return SET_SIZE_OF_BYTE[files]; }
+
 // Shelter by the pawns and minor pieces on the three files around the king,
-// then the gaps they leave.
-void ScoreShelterFiles(Evaluator& ev, const SideView& v, int k, int o, ScoreAccumulator& sum) {
-  KingSafetyInfo& info = ev.king[v.side];
+// then the gaps they leave. Each rank of the shelter is read as a set of
+// files, so every file's rule is a set operation.
+template <int kSide>
+void ScoreShelterFiles(Evaluator& ev, const SideView<kSide>& v, int k, int o, ScoreAccumulator& sum) {
+  constexpr int side = kSide;
+  KingSafetyInfo& info = ev.king[side];
   const int l = FileOf(o);
-  int files_without_enemy_pawn = 0, near_gaps = 0, far_gaps = 0;
-  bool pair = false, knight_file = false;
+  const unsigned shelter = ShelterFiles(l);
+  const unsigned inner = shelter & INNER_FILES;
+  const unsigned near_pawns = FilesOnRank(side, v.own.pawns, 1);
+  const unsigned far_pawns = FilesOnRank(side, v.own.pawns, 2);
 
-  for (int f = l - 1; f <= l + 1; ++f) {
-    if (f < 0 || f > 7) continue;
-    const int s2 = SquareAt(v.side, f, 1), s3 = SquareAt(v.side, f, 2), s4 = SquareAt(v.side, f, 3);
-    const bool inner_file = f != 0 && f != 7;
-    if (ev.pawnless_files[OtherSide(v.side)] & (1u << f)) ++files_without_enemy_pawn;
+  const int files_without_enemy_pawn = FileCount(ev.pawnless_files[OtherSide(side)] & shelter);
+  const int near_gaps = FileCount(shelter & ~near_pawns);
+  const int far_gaps = FileCount(shelter & ~far_pawns);
+  const bool pair = (near_pawns & (near_pawns << 1) & PairFiles(l)) != 0;
 
-    const bool near_pawn = v.OwnPawn(s2);
-    if (!near_pawn) ++near_gaps;
-    if (v.EnemyMan(s2)) info.pressure += 4;
-    if (near_pawn) {
-      sum.Add(evaluation_weights.shelter_pawn_near);
-      if (f != l - 1 && f > 0 && v.OwnPawn(s2 - 1)) pair = true;
-    }
-    if (inner_file && (v.own.knights & SquareBit(s2))) {
-      sum.Add(evaluation_weights.shelter_knight_near);
-      info.cover += 2;
-    } else if (inner_file && (v.own.bishops & SquareBit(s2))) {
-      sum.Add(evaluation_weights.shelter_bishop_near);
-      info.cover += 2;
-    }
+  info.pressure += 4 * (FileCount(FilesOnRank(side, v.them.all, 1) & shelter) +
+                        FileCount(FilesOnRank(side, v.them.all, 2) & shelter));
+  sum.AddTimes(evaluation_weights.shelter_pawn_near, FileCount(shelter & near_pawns));
+  sum.AddTimes(evaluation_weights.shelter_pawn_far, FileCount(shelter & far_pawns));
 
-    const bool far_pawn = v.OwnPawn(s3);
-    if (!far_pawn) ++far_gaps;
-    if (v.EnemyMan(s3)) info.pressure += 4;
-    if (far_pawn) sum.Add(evaluation_weights.shelter_pawn_far);
-    if (inner_file && (v.own.knights & SquareBit(s3))) {
-      sum.Add(evaluation_weights.shelter_knight_far);
-      info.cover += 2;
-    } else if (inner_file && (v.own.bishops & SquareBit(s3))) {
-      sum.Add(evaluation_weights.shelter_bishop_far);
-      info.cover += 2;
-    }
+  // Minor pieces on the inner files.
+  const int near_knights = FileCount(FilesOnRank(side, v.own.knights, 1) & inner);
+  const int near_bishops = FileCount(FilesOnRank(side, v.own.bishops, 1) & inner);
+  const int far_knights = FileCount(FilesOnRank(side, v.own.knights, 2) & inner);
+  const int far_bishops = FileCount(FilesOnRank(side, v.own.bishops, 2) & inner);
+  sum.AddTimes(evaluation_weights.shelter_knight_near, near_knights);
+  sum.AddTimes(evaluation_weights.shelter_bishop_near, near_bishops);
+  sum.AddTimes(evaluation_weights.shelter_knight_far, far_knights);
+  sum.AddTimes(evaluation_weights.shelter_bishop_far, far_bishops);
+  info.cover += 2 * (near_knights + near_bishops + far_knights + far_bishops);
 
-    if (!near_pawn && !far_pawn) {
-      if (v.OwnPawn(s4)) {
-        sum.Subtract(evaluation_weights.shelter_file_fourth_rank);
-        info.cover -= 6;
-      } else {
-        sum.Subtract(evaluation_weights.shelter_file_open);
-        info.cover -= 10;
-      }
-      if (f == 1 || f == 6) {
-        knight_file = true;
-        const Bitboard weak = ev.pawns[v.side].isolated_pawns & ev.pawns[v.side].doubled_pawns;
-        const Bitboard neighbours = SquareBit(s2 - 1) | SquareBit(s2 + 1);
-        if (weak & neighbours) {
-          sum.Subtract(evaluation_weights.shelter_weak_neighbour);
-          info.cover -= 10;
-        }
-      }
+  // Files with neither a near nor a far pawn: a pawn on the fourth rank
+  // still shelters a little.
+  const unsigned gaps = shelter & ~near_pawns & ~far_pawns;
+  const unsigned fourth_rank_gaps = gaps & FilesOnRank(side, v.own.pawns, 3);
+  const int fourth_rank = FileCount(fourth_rank_gaps);
+  const int open = FileCount(gaps & ~fourth_rank_gaps);
+  sum.SubtractTimes(evaluation_weights.shelter_file_fourth_rank, fourth_rank);
+  sum.SubtractTimes(evaluation_weights.shelter_file_open, open);
+  info.cover -= 6 * fourth_rank + 10 * open;
+
+  // A gap on the knight's file (three files hold at most one of b and g).
+  const unsigned knight_file_gap = gaps & KNIGHT_FILES;
+  const bool knight_file = knight_file_gap != 0;
+  if (knight_file) {
+    const int s2 = SquareAt(side, std::countr_zero(knight_file_gap), 1);
+    const Bitboard weak = ev.pawns[side].isolated_pawns & ev.pawns[side].doubled_pawns;
+    if (weak & (SquareBit(s2 - 1) | SquareBit(s2 + 1))) {
+      sum.Subtract(evaluation_weights.shelter_weak_neighbour);
+      info.cover -= 10;
     }
   }
 
@@ -154,17 +162,18 @@ void ScoreShelterFiles(Evaluator& ev, const SideView& v, int k, int o, ScoreAccu
 }
 
 // Enemy pawns advancing on the files around a wing king.
-void ScorePawnStorm(Evaluator& ev, const SideView& v, int l, ScoreAccumulator& sum) {
+template <int kSide>
+void ScorePawnStorm(Evaluator& ev, const SideView<kSide>& v, int l, ScoreAccumulator& sum) {
   KingSafetyInfo& info = ev.king[v.side];
   const int forward = Ahead(v.side);
   const Bitboard storm_ranks = RelativeRankMask(v.side, 1) | RelativeRankMask(v.side, 2) |
                                RelativeRankMask(v.side, 3) | RelativeRankMask(v.side, 4);
   const Bitboard guards = v.own.pawns | ev.pawns[v.side].pawn_attacks;
+  const Bitboard all_stormers = v.them.pawns & storm_ranks & SquaresOfFiles(ShelterFiles(l));
 
-  for (int f = l - 1; f <= l + 1; ++f) {
-    if (f < 0 || f > 7) continue;
-    const Bitboard stormers = v.them.pawns & FileMask(f) & storm_ranks;
-    if (stormers == 0) continue;
+  // Only the shelter files holding a storm pawn are looked at.
+  for (unsigned files = FilesOccupied(all_stormers); files != 0; files &= files - 1) {
+    const Bitboard stormers = all_stormers & FileMask(std::countr_zero(files));
     const int b = FirstFromBack(v.side, stormers);
     const int b_rank = RelativeRank(v.side, b);
     const int t = 4 - b_rank;
@@ -202,15 +211,15 @@ void ScorePawnStorm(Evaluator& ev, const SideView& v, int l, ScoreAccumulator& s
   }
 }
 
-}  // namespace
-
-ScorePair Evaluator::KingShelter(int side_index, const Board& board, int square) {
-  const int c = side_index;
-  const int enemy = OtherSide(c);
-  const SideView v{c, board.pieces[c], board.pieces[enemy], board};
-  KingSafetyInfo& info = king[c];
-  const AttackDefence* enemy_wings = wings[enemy].wing;
-  const AttackDefence* own_wings = wings[c].wing;
+// KingShelter for one colour.
+template <int kSide>
+ScorePair ShelterOf(Evaluator& ev, const Board& board, int square) {
+  constexpr int c = kSide;
+  constexpr int enemy = OtherSide(c);
+  const SideView<c> v{board.pieces[c], board.pieces[enemy], board};
+  KingSafetyInfo& info = ev.king[c];
+  const AttackDefence* enemy_wings = ev.wings[enemy].wing;
+  const AttackDefence* own_wings = ev.wings[c].wing;
   const int enemy_attack_sum = enemy_wings[0].attack + enemy_wings[1].attack + enemy_wings[2].attack;
   ScoreAccumulator sum;
 
@@ -249,14 +258,21 @@ ScorePair Evaluator::KingShelter(int side_index, const Board& board, int square)
       info.cover -= 8;
       o = k - Ahead(c);
     }
-    ScoreShelterFiles(*this, v, k, o, sum);
+    ScoreShelterFiles(ev, v, k, o, sum);
     const int l = FileOf(o);
-    if (l <= 1 || l >= 6) ScorePawnStorm(*this, v, l, sum);
+    if (l <= 1 || l >= 6) ScorePawnStorm(ev, v, l, sum);
   }
 
   info.cover_curve = CoverCurve(info.cover);
   info.pressure_curve = PressureCurve(info.pressure);
   return sum.Packed();
+}
+
+}  // namespace
+
+ScorePair Evaluator::KingShelter(int side_index, const Board& board, int square) {
+  return side_index == WHITE ? ShelterOf<WHITE>(*this, board, square)
+                             : ShelterOf<BLACK>(*this, board, square);
 }
 
 // Without castling, a king on the c- or f-file is judged mostly by the

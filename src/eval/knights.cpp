@@ -160,10 +160,12 @@ int ListedKnightSquare(const KnightAttackList& list, int side, int index) {
   return FindBytePair(list.extra_knights, KnightListCode(side), index - 2);
 }
 
-// Placement of one side's knights; the side's own view.
-ScorePair ScoreKnightPlacement(Evaluator& ev, int side, const Board& board, KnightAttackList& list,
+// Placement of one side's knights; the side's own view. The side is a
+// template argument so that every colour-relative square folds into the code.
+template <int side>
+ScorePair ScoreKnightPlacement(Evaluator& ev, const Board& board, KnightAttackList& list,
                                const KnightPhase& phase) {
-  const int enemy = OtherSide(side);
+  constexpr int enemy = OtherSide(side);
   const PieceSet& own = board.pieces[side];
   const PieceSet& them = board.pieces[enemy];
   const int pawn_bonus = KnightPawnCountBonus(ev.pawns[0].pawn_count + ev.pawns[1].pawn_count);
@@ -233,11 +235,13 @@ ScorePair ScoreKnightPlacement(Evaluator& ev, int side, const Board& board, Knig
 }  // namespace
 
 ScorePair Evaluator::EvaluateKnightsOpening(int side_index, const Board& board, KnightAttackList& list) {
-  return ScoreKnightPlacement(*this, side_index, board, list, OPENING);
+  return side_index == WHITE ? ScoreKnightPlacement<WHITE>(*this, board, list, OPENING)
+                             : ScoreKnightPlacement<BLACK>(*this, board, list, OPENING);
 }
 
 ScorePair Evaluator::EvaluateKnightsMiddlegame(int side_index, const Board& board, KnightAttackList& list) {
-  return ScoreKnightPlacement(*this, side_index, board, list, MIDDLEGAME);
+  return side_index == WHITE ? ScoreKnightPlacement<WHITE>(*this, board, list, MIDDLEGAME)
+                             : ScoreKnightPlacement<BLACK>(*this, board, list, MIDDLEGAME);
 }
 
 // Safe squares: empty, not attacked by an enemy pawn, and either not attacked

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "core/bitboard_tables.h"
@@ -22,27 +23,14 @@ void Evaluator::MarkBishopPairs(const Board& board) {
 }
 
 void Evaluator::FindPawnlessFiles(const Board& board) {
-  pawnless_files[0] = pawnless_files[1] = 0;
-  int open_files = 0;
-  int open_file = 0;
-  for (int f = 0; f < 8; ++f) {
-    const Bitboard file = FileMask(f);
-    const bool white_empty = (board.pieces[WHITE].pawns & file) == 0;
-    const bool black_empty = (board.pieces[BLACK].pawns & file) == 0;
-    if (white_empty) {
-      pawnless_files[0] |= static_cast<uint16_t>(1u << f);
-      ++pawnless_file_count[0];
-    }
-    if (black_empty) {
-      pawnless_files[1] |= static_cast<uint16_t>(1u << f);
-      ++pawnless_file_count[1];
-      if (white_empty) {
-        ++open_files;
-        open_file = f;
-      }
-    }
+  for (int c = 0; c < 2; ++c) {
+    const unsigned pawnless = ~FilesOccupied(board.pieces[c].pawns) & ALL_FILES;
+    pawnless_files[c] = static_cast<uint16_t>(pawnless);
+    pawnless_file_count[c] = static_cast<uint16_t>(pawnless_file_count[c] + SET_SIZE_OF_BYTE[pawnless]);
   }
-  single_open_file = open_files == 1 ? static_cast<uint16_t>(open_file) : NO_SINGLE_OPEN_FILE;
+  const unsigned open_files = pawnless_files[WHITE] & pawnless_files[BLACK];
+  single_open_file = SET_SIZE_OF_BYTE[open_files] == 1 ? static_cast<uint16_t>(std::countr_zero(open_files))
+                                                       : NO_SINGLE_OPEN_FILE;
 }
 
 void Evaluator::InitKingZones(const Board& board) {

@@ -2,6 +2,9 @@
 // The classes that cost loops (free paths, isolated and backward pawns, wing
 // majorities, openness) come from the pawn hash when it hits.
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/board.h"
 #include "eval/evaluator.h"
 #include "eval/terms_internal.h"
@@ -13,13 +16,6 @@ namespace {
 constexpr Bitboard NOT_FILE_A = ~FILE_A_MASK;
 constexpr Bitboard NOT_FILE_H = ~FILE_MASK_H;
 constexpr Bitboard CENTRE_FILES = 0x3C3C3C3C3C3C3C3Cull;  // files c to f
-
-constexpr Bitboard AdjacentFiles(int file) {
-  return (file > 0 ? FileMask(file - 1) : 0) | (file < 7 ? FileMask(file + 1) : 0);
-}
-constexpr Bitboard ADJACENT_FILES[8] = {AdjacentFiles(0), AdjacentFiles(1), AdjacentFiles(2),
-                                        AdjacentFiles(3), AdjacentFiles(4), AdjacentFiles(5),
-                                        AdjacentFiles(6), AdjacentFiles(7)};
 
 // Capture shifts toward the enemy; a pawn never attacks across the board edge.
 constexpr Bitboard AttacksToLowerFile(int side, Bitboard pawns) {
@@ -37,6 +33,37 @@ constexpr Bitboard Forward(int side, Bitboard set) { return side == 0 ? set << 8
 constexpr Bitboard Back(int side, Bitboard set) { return side == 0 ? set >> 8 : set << 8; }
 
 int CappedFileCount(int count) { return count >= 2 ? 2 : count; }
+
+// The squares of a set and every square above (North) or below (South) them
+// on their files.
+constexpr Bitboard NorthFill(Bitboard set) {
+  set |= set << 8;
+  set |= set << 16;
+  return set | (set << 32);
+}
+constexpr Bitboard SouthFill(Bitboard set) {
+  set |= set >> 8;
+  set |= set >> 16;
+  return set | (set >> 32);
+}
+
+// Pawns sharing their file with another pawn of the set.
+constexpr Bitboard DoubledPawns(Bitboard pawns) {
+  return pawns & (NorthFill(pawns << 8) | SouthFill(pawns >> 8));
+}
+
+// Pawns with no pawn of the set on a neighbouring file.
+constexpr Bitboard IsolatedPawns(Bitboard pawns) {
+  const unsigned files = FilesOccupied(pawns);
+  const unsigned isolated_files = files & ~((files << 1) | (files >> 1));
+  return pawns & SquaresOfFiles(isolated_files);
+}
+
+// Walking a side's few pawns costs less than counting each file.
+void CountPawnsByFile(Bitboard own_pawns, uint16_t (&count)[8]) {
+  std::fill(std::begin(count), std::end(count), 0);
+  for (Bitboard b = own_pawns; b != 0;) ++count[FileOf(PopLowestSquare(b))];
+}
 
 }  // namespace
 
@@ -69,15 +96,12 @@ void Evaluator::AnalysePawns(const Board& board) {
   side[0].attacks |= pawns[0].pawn_attacks;
   side[1].attacks |= pawns[1].pawn_attacks;
 
-  for (int file = 0; file < 8; ++file) {
-    for (int c = 0; c < 2; ++c) {
-      const Bitboard on_file = own_pawns[c] & FileMask(file);
-      pawns[c].file_pawn_count[file] = static_cast<uint16_t>(PopCount(on_file));
-      if (pawns[c].file_pawn_count[file] >= 2) pawns[c].doubled_pawns |= on_file;
-    }
-  }
+  for (int c = 0; c < 2; ++c) pawns[c].doubled_pawns = DoubledPawns(own_pawns[c]);
 
   if (restored_from_pawn_hash) return;
+
+  // Only the classes a pawn-hash hit restores read the counts per file.
+  for (int c = 0; c < 2; ++c) CountPawnsByFile(own_pawns[c], pawns[c].file_pawn_count);
 
   FindFreePaths(board);
   for (int c = 0; c < 2; ++c) pawns[c].pawn_attack_span = PawnAttackSet(c, own_pawns[c] | pawns[c].free_path);
@@ -86,10 +110,7 @@ void Evaluator::AnalysePawns(const Board& board) {
   for (int c = 0; c < 2; ++c)
     pawns[c].centre_holes = CENTRE_SQUARES & ~all_pawns & ~pawns[c].pawn_attack_span;
 
-  for (int file = 0; file < 8; ++file)
-    for (int c = 0; c < 2; ++c)
-      if (pawns[c].file_pawn_count[file] != 0 && (own_pawns[c] & ADJACENT_FILES[file]) == 0)
-        pawns[c].isolated_pawns |= own_pawns[c] & FileMask(file);
+  for (int c = 0; c < 2; ++c) pawns[c].isolated_pawns = IsolatedPawns(own_pawns[c]);
 
   // Backward pawns: the stop square is enemy-pawn controlled and free of
   // pawns, and no own pawn can ever come to support it. A pawn on its second
@@ -122,17 +143,16 @@ void Evaluator::AnalysePawns(const Board& board) {
   openness = static_cast<int16_t>(n <= 0 ? 1 : (n >= 16 ? 15 : n));
 }
 
+// The squares every pawn can walk to before its first stop: all pawns step
+// together, rank by rank, until none can move on.
 void Evaluator::FindFreePaths(const Board& board) {
   const Bitboard all_pawns = board.pieces[0].pawns | board.pieces[1].pawns;
   for (int c = 0; c < 2; ++c) {
-    const Bitboard stops = all_pawns | pawns[OtherSide(c)].pawn_controlled;
+    const Bitboard free = ~(all_pawns | pawns[OtherSide(c)].pawn_controlled);
     Bitboard path = 0;
-    for (int i = 0; i < pawns[c].pawn_count; ++i) {
-      for (int s = pawns[c].pawn_squares[i] + Ahead(c); s >= 0 && s < 64; s += Ahead(c)) {
-        if (stops & SquareBit(s)) break;
-        path |= SquareBit(s);
-      }
-    }
+    for (Bitboard front = Forward(c, board.pieces[c].pawns) & free; front != 0;
+         front = Forward(c, front) & free)
+      path |= front;
     pawns[c].free_path = path;
   }
 }

@@ -30,23 +30,23 @@ void UnpackMajority(uint32_t word, int shift, bool queen_side, WingMajority& rec
   record.files = queen_side ? FILES_UP_TO[file] : FILES_FROM[file];
 }
 
-// Three wing values as sign and 9-bit magnitude, ten bits apart.
+// Three wing values as 10-bit two's-complement fields, one after the other
+// (CanHold keeps each within -511..511).
+constexpr int PRESSURE_FIELD_BITS = 10;
+constexpr uint32_t PRESSURE_FIELD_MASK = (1u << PRESSURE_FIELD_BITS) - 1;
+
 uint32_t PackPressure(const int16_t (&values)[3]) {
   uint32_t word = 0;
-  for (int w = 0; w < 3; ++w) {
-    const int v = values[w];
-    const uint32_t field = (v < 0 ? 1u : 0u) | ((static_cast<uint32_t>(std::abs(v)) & 511u) << 1);
-    word |= field << (10 * w);
-  }
+  for (int w = 0; w < 3; ++w)
+    word |= (static_cast<uint32_t>(values[w]) & PRESSURE_FIELD_MASK) << (PRESSURE_FIELD_BITS * w);
   return word;
 }
 
-void UnpackPressure(uint32_t word, int16_t (&values)[3]) {
-  for (int w = 0; w < 3; ++w) {
-    const uint32_t field = word >> (10 * w);
-    const int magnitude = static_cast<int>((field >> 1) & 511u);
-    values[w] = static_cast<int16_t>((field & 1u) ? -magnitude : magnitude);
-  }
+// One wing's value: its field moved to the top of the word and shifted back
+// down, which extends the sign.
+int16_t UnpackPressure(uint32_t word, int wing) {
+  const uint32_t at_top = word << (32 - PRESSURE_FIELD_BITS * (wing + 1));
+  return static_cast<int16_t>(static_cast<int32_t>(at_top) >> (32 - PRESSURE_FIELD_BITS));
 }
 
 bool KeepsMiddlegameScore(int position_type) { return position_type == 0 || position_type == 1; }
@@ -132,15 +132,11 @@ bool PAWN_HASH_ENTRY::Restore(uint64_t pawn_key, int type, Evaluator& evaluator,
 
   if (KeepsMiddlegameScore(type)) {
     evaluator.pawn_score = MakeScorePair(pawn_score[0], pawn_score[1]);
-    for (int c = 0; c < 2; ++c) {
-      int16_t attack[3], defence[3];
-      UnpackPressure(wing_pressure_words[2 * c], attack);
-      UnpackPressure(wing_pressure_words[2 * c + 1], defence);
+    for (int c = 0; c < 2; ++c)
       for (int w = 0; w < 3; ++w) {
-        evaluator.pawn_wing_pressure[c][w].attack = attack[w];
-        evaluator.pawn_wing_pressure[c][w].defence = defence[w];
+        evaluator.pawn_wing_pressure[c][w].attack = UnpackPressure(wing_pressure_words[2 * c], w);
+        evaluator.pawn_wing_pressure[c][w].defence = UnpackPressure(wing_pressure_words[2 * c + 1], w);
       }
-    }
   }
   return true;
 }

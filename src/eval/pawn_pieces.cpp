@@ -32,10 +32,10 @@ ScorePair Evaluator::ScorePawnsWithPieces(const Board& board) {
   sum.Add(ScoreMajorityAgainstKing(board));
   sum.Add(ScoreBlockedCentrePawns(board));
   sum.Add(ScoreIsolatedQueenPawn(board));
-  for (int file = 0; file < 8; ++file)
-    for (int colour = 0; colour < 2; ++colour) {
-      const int rank = pawns[colour].leading_passed_rank[file];
-      if (rank != 0) sum.AddFor(colour, ScorePassedPawnSupport(colour, board, file, file + 8 * rank));
+  for (int colour = 0; colour < 2; ++colour)
+    for (Bitboard leaders = pawns[colour].leading_passed; leaders != 0;) {
+      const int square = PopLowestSquare(leaders);
+      sum.AddFor(colour, ScorePassedPawnSupport(colour, board, FileOf(square), square));
     }
   return sum.Packed();
 }

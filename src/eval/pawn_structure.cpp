@@ -110,9 +110,7 @@ constexpr int CONNECTED_PASSED_GAP[6] = {10, 9, 7, 5, 3, 2};
 // The side's gain in the pawn score the evaluator keeps packed (it goes into
 // the pawn hash as it is).
 void Gain(Evaluator& ev, int side, ScorePair w) {
-  ScoreAccumulator score(ev.pawn_score);
-  score.AddFor(side, w);
-  ev.pawn_score = score.Packed();
+  ev.pawn_score = side == 0 ? AddPairs(ev.pawn_score, w) : SubtractPairs(ev.pawn_score, w);
 }
 void Lose(Evaluator& ev, int side, ScorePair w) { Gain(ev, OtherSide(side), w); }
 void Gain(Evaluator& ev, int side, int positional, int attacking) {

@@ -64,17 +64,33 @@ constexpr PairSquareTable QUEEN_PST_MIDDLEGAME = {
 
 constexpr int QUEEN_DISTANCE_ATTACK[16] = {-127, 18, 14, 12, 6, 2, 1, 0, -1, -2, -3, -4, -5, -6, -7, -8};
 
+// Own men pinned against the queen on `s`: for each enemy slider on a line
+// through it, the one man between them if it is the only one and ours.
+Bitboard PinnedAgainst(int s, const Board& board, const PieceSet& own, const PieceSet& them) {
+  const BitboardTables& t = bitboard_tables;
+  Bitboard pinners =
+      ((them.rooks | them.queens) & t.rook_lines[s]) | ((them.bishops | them.queens) & t.diagonal_lines[s]);
+  Bitboard pinned = 0;
+  while (pinners) {
+    const Bitboard between = t.between[s][PopLowestSquare(pinners)] & board.occupied;
+    if (between != 0 && !HasSeveral(between)) pinned |= between & own.all;
+  }
+  return pinned;
+}
+
 // Enemy king on its own first two ranks, seen from `side`.
-bool EnemyKingOnBackRanks(int side, const Board& board) {
+template <int side>
+bool EnemyKingOnBackRanks(const Board& board) {
   return RelativeRank(side, board.pieces[OtherSide(side)].king_square) >= 6;
 }
 
 // Squares a rook sees along its file, looking through own rooks and queens
-// standing on it.
-Bitboard FileViewThroughHeavies(int side, const Board& board, int s) {
+// standing on it; `file_attacks` is the rook's own view.
+template <int side>
+Bitboard FileViewThroughHeavies(const Board& board, int s, Bitboard file_attacks) {
   const PieceSet& own = board.pieces[side];
   const Bitboard heavies = own.rooks | own.queens;
-  Bitboard view = FileAttacks(s, board);
+  Bitboard view = file_attacks;
   Bitboard passed_through = 0;
   for (Bitboard next = view & heavies; next; next = view & heavies & ~passed_through) {
     const int piece = PopLowestSquare(next);
@@ -86,7 +102,8 @@ Bitboard FileViewThroughHeavies(int side, const Board& board, int s) {
 
 enum FileClass { OPEN_FILE = 0, HALF_OPEN_FILE = 1, OWN_PAWN_AHEAD = 2, OWN_PAWN_BEHIND = 3 };
 
-FileClass ClassifyRookFile(int side, const Board& board, int s, Bitboard& nearest_own_ahead) {
+template <int side>
+FileClass ClassifyRookFile(const Board& board, int s, Bitboard& nearest_own_ahead) {
   const Bitboard file = FileMask(FileOf(s));
   const Bitboard own_pawns = board.pieces[side].pawns;
   const Bitboard enemy_pawns = board.pieces[OtherSide(side)].pawns;
@@ -106,7 +123,8 @@ FileClass ClassifyRookFile(int side, const Board& board, int s, Bitboard& neares
 
 // Rook behind its own pawn: a low pawn shuts it in unless it can swing
 // along its rank, and in the corner beside an uncastled king it is trapped.
-void ScoreRookBehindOwnPawn(Evaluator& ev, int side, const Board& board, int s, Bitboard attacks,
+template <int side>
+void ScoreRookBehindOwnPawn(Evaluator& ev, const Board& board, int s, Bitboard rank_attacks, Bitboard attacks,
                             Bitboard nearest_own_ahead, ScoreAccumulator& sum) {
   const PieceSet& own = board.pieces[side];
   AttackDefence& counters = ev.wings[side].wing[PIECE_WING_OF_FILE[FileOf(s)]];
@@ -114,19 +132,13 @@ void ScoreRookBehindOwnPawn(Evaluator& ev, int side, const Board& board, int s, 
   if (pawn_rank == 1 || pawn_rank == 2) {
     sum.Subtract(evaluation_weights.rook_behind_low_pawn);
     counters.attack -= 4;
-    const Bitboard sideways = RankAttacks(s, board) & ~own.all;
+    const Bitboard sideways = rank_attacks & ~own.all;
     if (sideways == 0) {
       sum.Subtract(evaluation_weights.rook_shut_in);
       counters.attack -= 5;
-    } else {
-      for (Bitboard back_rank = sideways & RelativeRankMask(side, 0); back_rank;) {
-        const int square = PopLowestSquare(back_rank);
-        if (ev.pawnless_files[side] & (1u << FileOf(square))) {
-          sum.Add(evaluation_weights.rook_can_switch_file);
-          counters.attack += 4;
-          break;
-        }
-      }
+    } else if (FilesOnRank(side, sideways, 0) & ev.pawnless_files[side]) {
+      sum.Add(evaluation_weights.rook_can_switch_file);
+      counters.attack += 4;
     }
   }
 
@@ -145,12 +157,14 @@ void ScoreRookBehindOwnPawn(Evaluator& ev, int side, const Board& board, int s, 
   }
 }
 
-void ScoreRookOpenFile(Evaluator& ev, int side, const Board& board, int s, Bitboard file_view,
-                       Bitboard later_rooks, ScoreAccumulator& sum) {
+template <int side>
+void ScoreRookOpenFile(Evaluator& ev, const Board& board, int s, Bitboard file_view, Bitboard later_rooks,
+                       ScoreAccumulator& sum) {
   AttackDefence& counters = ev.wings[side].wing[PIECE_WING_OF_FILE[FileOf(s)]];
   const int file = FileOf(s);
-  const int enemy_rooks = PopCount(board.pieces[OtherSide(side)].rooks & FileMask(file));
+  // Own rooks on the file are one or two, so enemy rooks count up to two.
   const int own_rooks = (file_view & later_rooks) ? 2 : 1;
+  const int enemy_rooks = SizeUpTo(board.pieces[OtherSide(side)].rooks & FileMask(file), 2);
   const bool uncontested = own_rooks > enemy_rooks;
   if (file == ev.single_open_file) {
     sum.Add(uncontested ? evaluation_weights.rook_single_open_file_uncontested
@@ -166,12 +180,13 @@ void ScoreRookOpenFile(Evaluator& ev, int side, const Board& board, int s, Bitbo
 }
 
 // The seventh rank, the enemy king's file and the enemy queen's file.
-void ScoreRookTargets(Evaluator& ev, int side, const Board& board, int s, ScoreAccumulator& sum) {
+template <int side>
+void ScoreRookTargets(Evaluator& ev, const Board& board, int s, ScoreAccumulator& sum) {
   const int enemy = OtherSide(side);
   const PieceSet& them = board.pieces[enemy];
   const int file = FileOf(s);
   const int wing = PIECE_WING_OF_FILE[file];
-  if (RelativeRank(side, s) == 6 && EnemyKingOnBackRanks(side, board)) {
+  if (RelativeRank(side, s) == 6 && EnemyKingOnBackRanks<side>(board)) {
     sum.Add(evaluation_weights.rook_seventh);
     ev.wings[side].wing[WING_CENTRE].attack += 14;
   }
@@ -191,12 +206,12 @@ void ScoreRookTargets(Evaluator& ev, int side, const Board& board, int s, ScoreA
   }
 }
 
-}  // namespace
-
-ScorePair Evaluator::EvaluateRooks(int side_index, const Board& board) {
-  const int c = side_index;
+// One colour's rooks; the colour is a template argument so that every
+// colour-relative rank and square folds into the code.
+template <int c>
+ScorePair ScoreRooks(Evaluator& ev, const Board& board) {
   const PieceSet& own = board.pieces[c];
-  const int n = pawns[0].pawn_count + pawns[1].pawn_count;
+  const int n = ev.pawns[0].pawn_count + ev.pawns[1].pawn_count;
   const int base = n > 17 ? -36 : (5 - n / 2) * 12;
   ScoreAccumulator sum;
 
@@ -205,30 +220,33 @@ ScorePair Evaluator::EvaluateRooks(int side_index, const Board& board) {
     const int s = PopLowestSquare(rooks);
     const int file = FileOf(s);
     const int wing = PIECE_WING_OF_FILE[file];
-    AttackDefence& counters = wings[c].wing[wing];
+    AttackDefence& counters = ev.wings[c].wing[wing];
     const Bitboard later_rooks = rooks;
 
-    phase_scaled_score += c == 0 ? 24 : -24;
+    ev.phase_scaled_score += c == 0 ? 24 : -24;
 
-    const Bitboard file_view = FileViewThroughHeavies(c, board, s);
-    sum.Add(evaluation_weights.rook_file_mobility[PopCount(file_view)]);
+    const Bitboard file_attacks = FileAttacks(s, board);
+    const Bitboard rank_attacks = RankAttacks(s, board);
+    // The view lies on the rook's file, so it is counted as a set of ranks.
+    const Bitboard file_view = FileViewThroughHeavies<c>(board, s, file_attacks);
+    sum.Add(evaluation_weights.rook_file_mobility[SET_SIZE_OF_BYTE[RanksOnFile(file_view, file)]]);
     sum.Add(base + 15, base - 15);
 
-    const Bitboard attacks = FileAttacks(s, board) | RankAttacks(s, board);
-    side[c].attacks |= attacks;
+    const Bitboard attacks = file_attacks | rank_attacks;
+    ev.side[c].attacks |= attacks;
 
     Bitboard nearest_own_ahead = 0;
-    const FileClass file_class = ClassifyRookFile(c, board, s, nearest_own_ahead);
+    const FileClass file_class = ClassifyRookFile<c>(board, s, nearest_own_ahead);
 
     if (attacks & later_rooks) {
       const bool seventh = (attacks & later_rooks & RelativeRankMask(c, 6)) && RelativeRank(c, s) == 6 &&
-                           EnemyKingOnBackRanks(c, board);
+                           EnemyKingOnBackRanks<c>(board);
       if (seventh) {
         sum.Add(evaluation_weights.rook_connected_seventh);
-        wings[c].wing[WING_CENTRE].attack += 10;
+        ev.wings[c].wing[WING_CENTRE].attack += 10;
       } else {
         sum.Add(evaluation_weights.rook_connected);
-        wings[c].wing[WING_CENTRE].defence += 2;
+        ev.wings[c].wing[WING_CENTRE].defence += 2;
       }
     } else if (file_view & later_rooks) {
       sum.Subtract(evaluation_weights.rook_behind_queen);
@@ -251,23 +269,29 @@ ScorePair Evaluator::EvaluateRooks(int side_index, const Board& board) {
 
     switch (file_class) {
       case OPEN_FILE:
-        ScoreRookOpenFile(*this, c, board, s, file_view, later_rooks, sum);
+        ScoreRookOpenFile<c>(ev, board, s, file_view, later_rooks, sum);
         break;
       case HALF_OPEN_FILE:
         sum.Add(evaluation_weights.rook_half_open_file);
         counters.attack += 6;
         break;
       case OWN_PAWN_AHEAD:
-        ScoreRookBehindOwnPawn(*this, c, board, s, attacks, nearest_own_ahead, sum);
+        ScoreRookBehindOwnPawn<c>(ev, board, s, rank_attacks, attacks, nearest_own_ahead, sum);
         continue;
       case OWN_PAWN_BEHIND:
         counters.attack += 6;
         counters.defence -= 6;
         break;
     }
-    ScoreRookTargets(*this, c, board, s, sum);
+    ScoreRookTargets<c>(ev, board, s, sum);
   }
   return sum.Packed();
+}
+
+}  // namespace
+
+ScorePair Evaluator::EvaluateRooks(int side_index, const Board& board) {
+  return side_index == WHITE ? ScoreRooks<WHITE>(*this, board) : ScoreRooks<BLACK>(*this, board);
 }
 
 namespace {
@@ -312,7 +336,8 @@ constexpr QueenPhase QUEEN_MIDDLEGAME = {
     .middlegame = true,
 };
 
-ScorePair ScoreQueens(Evaluator& ev, int side, const Board& board, const QueenPhase& phase) {
+template <int side>
+ScorePair ScoreQueens(Evaluator& ev, const Board& board, const QueenPhase& phase) {
   const int enemy = OtherSide(side);
   const PieceSet& own = board.pieces[side];
   const PieceSet& them = board.pieces[enemy];
@@ -336,8 +361,8 @@ ScorePair ScoreQueens(Evaluator& ev, int side, const Board& board, const QueenPh
     ev.side[side].attacks |= attacks;
 
     // Own men pinned against the queen.
-    if (attacks & own.all) {
-      const Bitboard pinned = PinnedPieces(board, attacks & own.all, them, s, ~Bitboard{0});
+    const Bitboard pinned = PinnedAgainst(s, board, own, them);
+    if (pinned) {
       const int cost = 30 * PopCount(pinned);
       sum.Add(-cost, -cost);
     }
@@ -357,7 +382,7 @@ ScorePair ScoreQueens(Evaluator& ev, int side, const Board& board, const QueenPh
         sum.Subtract(*phase.trapped);
         counters[WING_CENTRE].attack -= 16;
         counters[queen_wing].defence -= 10;
-      } else if (PopCount(empty_safe) == 1) {
+      } else if (!HasSeveral(empty_safe)) {
         sum.Subtract(*phase.one_square);
         counters[WING_CENTRE].attack -= 12;
         counters[queen_wing].defence -= 8;
@@ -387,7 +412,7 @@ ScorePair ScoreQueens(Evaluator& ev, int side, const Board& board, const QueenPh
       }
     }
 
-    if (RelativeRank(side, s) == 6 && EnemyKingOnBackRanks(side, board)) {
+    if (RelativeRank(side, s) == 6 && EnemyKingOnBackRanks<side>(board)) {
       sum.Add(*phase.seventh);
       counters[enemy_king_wing].attack += phase.seventh_attack;
     }
@@ -398,9 +423,11 @@ ScorePair ScoreQueens(Evaluator& ev, int side, const Board& board, const QueenPh
 }  // namespace
 
 ScorePair Evaluator::EvaluateQueensOpening(int side_index, const Board& board) {
-  return ScoreQueens(*this, side_index, board, QUEEN_OPENING);
+  return side_index == WHITE ? ScoreQueens<WHITE>(*this, board, QUEEN_OPENING)
+                             : ScoreQueens<BLACK>(*this, board, QUEEN_OPENING);
 }
 
 ScorePair Evaluator::EvaluateQueensMiddlegame(int side_index, const Board& board) {
-  return ScoreQueens(*this, side_index, board, QUEEN_MIDDLEGAME);
+  return side_index == WHITE ? ScoreQueens<WHITE>(*this, board, QUEEN_MIDDLEGAME)
+                             : ScoreQueens<BLACK>(*this, board, QUEEN_MIDDLEGAME);
 }

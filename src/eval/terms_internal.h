@@ -87,6 +87,53 @@ constexpr Bitboard RelativeRankMask(int side, int relative_rank) {
   return RankMask(side == 0 ? relative_rank : 7 - relative_rank);
 }
 
+// Whether the set holds more than one square.
+constexpr bool HasSeveral(Bitboard set) { return (set & (set - 1)) != 0; }
+
+// The size of a set, counted no further than `limit`: for a set of a few
+// squares a few steps cost less than a full count.
+constexpr int SizeUpTo(Bitboard set, int limit) {
+  int size = 0;
+  for (; set != 0 && size < limit; ++size) set &= set - 1;
+  return size;
+}
+
+// Sets of files, one bit per file (bit 0 the a-file).
+constexpr unsigned ALL_FILES = 0xFF;
+
+// The files holding at least one square of the set.
+constexpr unsigned FilesOccupied(Bitboard set) {
+  set |= set >> 32;
+  set |= set >> 16;
+  set |= set >> 8;
+  return static_cast<unsigned>(set & ALL_FILES);
+}
+
+// Every square of a set of files: the product copies the set onto each rank.
+constexpr Bitboard SquaresOfFiles(unsigned files) { return FILE_A_MASK * files; }
+
+// The files of the side's relative rank holding a square of the set.
+constexpr unsigned FilesOnRank(int side, Bitboard set, int relative_rank) {
+  return static_cast<unsigned>(set >> (8 * (side == 0 ? relative_rank : 7 - relative_rank))) & ALL_FILES;
+}
+
+// The ranks of a file holding a square of the set, one bit per rank (bit 0
+// rank 1): the multiplication gathers the file's eight squares into the top
+// byte.
+constexpr unsigned RanksOnFile(Bitboard set, int file) {
+  return static_cast<unsigned>((((set >> file) & FILE_A_MASK) * 0x0102040810204080ull) >> 56);
+}
+static_assert(RanksOnFile(SquareBit(5) | SquareBit(8 * 3 + 5) | SquareBit(63), 5) == 0b1001u);
+static_assert(RanksOnFile(FileMask(7), 7) == 0xFFu);
+
+// Number of elements in a set of eight (files of a rank, ranks of a file).
+constexpr std::array<uint8_t, 256> MakeByteSetSizes() {
+  std::array<uint8_t, 256> size{};
+  for (unsigned set = 1; set < 256; ++set) size[set] = static_cast<uint8_t>(size[set >> 1] + (set & 1));
+  return size;
+}
+inline constexpr std::array<uint8_t, 256> SET_SIZE_OF_BYTE = MakeByteSetSizes();
+
 // Wing of a king's (or a pawn's, or a queen's) file: 0 queen side, 1 king
 // side, 2 centre.
 constexpr int KING_WING_OF_FILE[8] = {0, 0, 2, 2, 2, 2, 1, 1};
