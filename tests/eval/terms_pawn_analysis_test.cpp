@@ -163,6 +163,46 @@ TEST(TermsPawnAnalysis, CentreHoles) {
   }
 }
 
+// The classes found for all pawns at once against the rules for one pawn:
+// it walks its file up to the first pawn or enemy-held square, it is doubled
+// with another own pawn on its file, isolated with none on a file beside.
+TEST(TermsPawnAnalysis, ClassesMatchTheRulesPawnByPawn) {
+  const char* fens[] = {
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+      "4k3/p1p3pp/1p1p4/1P1P1p2/P3pP2/4P1P1/7P/4K3 w - - 0 1",
+      "4k3/pp4p1/2p3p1/6p1/P7/P1P5/P4P2/4K3 b - - 0 1",
+      "4k3/8/3p4/8/2P1P3/8/8/4K3 w - - 0 1",
+      "4k3/7p/8/8/8/8/P7/4K3 w - - 0 1",
+  };
+  for (const char* fen : fens) {
+    Evaluator ev;
+    const Board board = MakeBoard(fen);
+    Prepare(ev, board);
+    const Bitboard all_pawns = board.pieces[0].pawns | board.pieces[1].pawns;
+    for (int c = 0; c < 2; ++c) {
+      const Bitboard own = board.pieces[c].pawns;
+      const Bitboard stops = all_pawns | ev.pawns[1 - c].pawn_controlled;
+      const int step = c == 0 ? 8 : -8;
+      Bitboard path = 0, doubled = 0, isolated = 0;
+      int per_file[8] = {};
+      for (int s = 0; s < 64; ++s) {
+        if (!(own & SquareBit(s))) continue;
+        for (int t = s + step; t >= 0 && t < 64 && !(stops & SquareBit(t)); t += step) path |= SquareBit(t);
+        const int file = s % 8;
+        ++per_file[file];
+        if (own & FileMask(file) & ~SquareBit(s)) doubled |= SquareBit(s);
+        const Bitboard beside = (file > 0 ? FileMask(file - 1) : 0) | (file < 7 ? FileMask(file + 1) : 0);
+        if (!(own & beside)) isolated |= SquareBit(s);
+      }
+      EXPECT_EQ(ev.pawns[c].free_path, path) << fen;
+      EXPECT_EQ(ev.pawns[c].doubled_pawns, doubled) << fen;
+      EXPECT_EQ(ev.pawns[c].isolated_pawns, isolated) << fen;
+      for (int file = 0; file < 8; ++file)
+        EXPECT_EQ(ev.pawns[c].file_pawn_count[file], per_file[file]) << fen;
+    }
+  }
+}
+
 // Restoring the hashed classes gives what a fresh analysis computes.
 TEST(TermsPawnAnalysis, PawnHashRestoreMatchesFreshAnalysis) {
   const char* fens[] = {
