@@ -142,7 +142,7 @@ TEST(TimeBudget, TheReserveGrowsWithTheMovesPlayed) {
   EXPECT_EQ(ComputeTimeBudget(40, 4000, 0, 0).max_time_limit, ComputeTimeBudget(40, 4000, 0).max_time_limit);
 }
 
-// The rules of the specification without the cap, for the comparison below.
+// The budget rules as they stood before the short-clock cap, for the comparison below.
 TimeBudget UncappedBudget(int moves_to_go, int64_t h) {
   const int64_t m = moves_to_go == -1 ? 30 : moves_to_go;
   const int64_t reserve = static_cast<int64_t>(0.15f * static_cast<float>(h));
