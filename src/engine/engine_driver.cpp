@@ -164,6 +164,17 @@ void EngineDriver::PollInput() {
   }
 }
 
+// Only the hint command sets a pending hint before its puzzle search; the
+// search for a move to ponder on runs with no prediction.
+bool EngineDriver::PuzzleSearchYieldsToInput() {
+  return engine->settings.search_state == SEARCH_STATE_PUZZLE &&
+         engine->predicted_move != PREDICTED_HINT_PENDING;
+}
+
+bool EngineDriver::IsInputWaiting() {
+  return !input_lines.empty() || !commands.empty() || input->IsLineAvailable();
+}
+
 // An analysis of a finished game has nothing to search: serve input every
 // 125 ms until a command stops the "analysis".
 void EngineDriver::AnalyzeFinishedGame() {

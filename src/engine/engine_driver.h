@@ -47,6 +47,8 @@ class EngineDriver : public SearchDriver {
   void PollInput() override;
   void OnSearchFinished(bool discard) override;
   SearchReporter& Reporter() override;
+  bool PuzzleSearchYieldsToInput() override;
+  bool IsInputWaiting() override;
 
   // ---- Input
   // Reads one line (waiting for it) and queues it.

@@ -107,17 +107,26 @@ static int64_t MillisecondsToHardLimit(const SearchRequest& request, const TimeM
 
 void Search::CheckTime(uint64_t* countdown) {
   const int64_t elapsed = ElapsedTime();
+  // Searches that run while the opponent's clock runs look at the input
+  // every few milliseconds: the opponent's move starts the engine's clock
+  // when it is read.
+  const bool awaits_opponent =
+      request.type == SEARCH_PONDERING ||
+      (request.type == SEARCH_PUZZLE && driver != nullptr && driver->PuzzleSearchYieldsToInput());
   // The tree's nodes to the next check: about eight checks a second, closing
   // in on a hard limit once it is near.
   const auto schedule_next_check = [&] {
     if (countdown == nullptr) return;
     const int64_t to_limit = MillisecondsToHardLimit(request, time_manager, elapsed);
     *countdown = NodesToNextTimeCheck(node_count, elapsed, to_limit);
+    if (awaits_opponent)
+      *countdown = std::min(*countdown, NodesInMilliseconds(node_count, elapsed, OPPONENT_INPUT_CHECK_MS));
   };
   schedule_next_check();
   if (countdown != nullptr && depth == 1 && elapsed <= 3000) return;
   if (request.type == SEARCH_PUZZLE) {
     if (elapsed > 3000) throw search_aborted_exception(false);
+    if (awaits_opponent && driver->IsInputWaiting()) throw search_aborted_exception(false);
   } else {
     if (driver != nullptr) driver->PollInput();
     // A ponder hit may have made the search a normal one.
@@ -220,7 +229,7 @@ void Search::RunIterations() {
   }
   // Analysis and pondering go on until a command ends them.
   while (request.type == SEARCH_ANALYZE || request.type == SEARCH_PONDERING) {
-    SleepMilliseconds(SEARCH_WAIT_STEP_MS);
+    SleepMilliseconds(request.type == SEARCH_PONDERING ? OPPONENT_INPUT_CHECK_MS : SEARCH_WAIT_STEP_MS);
     CheckTime(nullptr);
   }
 }

@@ -32,4 +32,13 @@ class SearchDriver {
   virtual void OnSearchFinished(bool discard) = 0;
   // The current front end.
   virtual SearchReporter& Reporter() = 0;
+
+  // Whether the running puzzle search looks for a move to ponder on while
+  // the opponent's clock runs (rather than answering a hint). Such a search
+  // reads no input but ends as soon as input waits: the opponent's move is
+  // then read, and the engine's clock started, at once, not up to a second
+  // late.
+  virtual bool PuzzleSearchYieldsToInput() { return false; }
+  // Whether an input line (or the end of input) waits; reads no command.
+  virtual bool IsInputWaiting() { return false; }
 };

@@ -151,14 +151,18 @@ uint64_t RatePerSecond(uint64_t count, int64_t milliseconds) {
   return count / uint64_t(milliseconds) * 1000;
 }
 
+uint64_t NodesInMilliseconds(uint64_t nodes, int64_t elapsed_ms, int64_t milliseconds) {
+  // Nodes per millisecond so far; within the first millisecond all of them.
+  const uint64_t per_ms = elapsed_ms > 0 ? nodes / uint64_t(elapsed_ms) : nodes;
+  // At most a second ahead is ever looked at, so the product cannot overflow.
+  const uint64_t ahead_ms = uint64_t(std::clamp<int64_t>(milliseconds, 0, 1000));
+  return std::max(per_ms * ahead_ms, MIN_NODES_BETWEEN_TIME_CHECKS);
+}
+
 uint64_t NodesToNextTimeCheck(uint64_t nodes, int64_t elapsed_ms, int64_t ms_to_hard_limit) {
   const uint64_t regular = RatePerSecond(nodes, elapsed_ms) / 8 + MIN_NODES_BETWEEN_TIME_CHECKS;
   if (ms_to_hard_limit == NO_HARD_LIMIT) return regular;
-  // Nodes per millisecond so far; within the first millisecond all of them.
-  const uint64_t per_ms = elapsed_ms > 0 ? nodes / uint64_t(elapsed_ms) : nodes;
-  // Half the time left; at most a second ahead is ever looked at, so the
-  // product cannot overflow.
-  const uint64_t half_left_ms = uint64_t(std::clamp<int64_t>(ms_to_hard_limit, 0, 1000)) / 2;
-  const uint64_t near = std::max(per_ms * half_left_ms, MIN_NODES_BETWEEN_TIME_CHECKS);
-  return std::min(regular, near);
+  // Half the time left, so that the checks close in on the limit.
+  return std::min(regular,
+                  NodesInMilliseconds(nodes, elapsed_ms, std::min<int64_t>(ms_to_hard_limit, 1000) / 2));
 }

@@ -6,8 +6,10 @@
 #include <array>
 #include <cstdint>
 
-// No value yet, for the scores and the cached verdicts.
-constexpr int NO_SCORE = 32867;
+#include "core/score.h"
+
+// No value yet, for the scores and the cached verdicts: beyond every score.
+constexpr int NO_SCORE = INFINITE_SCORE + 100;
 
 // Iterations a search can run, and so the records it can keep.
 constexpr int MAX_ITERATION_RECORDS = 80;
@@ -83,3 +85,12 @@ constexpr uint64_t MIN_NODES_BETWEEN_TIME_CHECKS = 100;
 // on, so that the checks close in on the limit and it holds within a
 // fraction of a millisecond's search.
 uint64_t NodesToNextTimeCheck(uint64_t nodes, int64_t elapsed_ms, int64_t ms_to_hard_limit);
+// Nodes the search makes in the given milliseconds at the rate measured so
+// far, at least 100.
+uint64_t NodesInMilliseconds(uint64_t nodes, int64_t elapsed_ms, int64_t milliseconds);
+
+// While the engine ponders (or looks for a move to ponder on), the
+// opponent's move may come at any moment and the engine's clock runs from
+// when the move is read: such searches look at their input this often, so
+// that the engine's clock never falls far behind the real one.
+constexpr int OPPONENT_INPUT_CHECK_MS = 4;

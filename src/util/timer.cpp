@@ -15,6 +15,18 @@ TimeStamp MonotonicNow() {
 
 }  // namespace
 
+TimeStamp AddMilliseconds(TimeStamp stamp, std::int64_t milliseconds) {
+  constexpr std::int64_t MICROSECONDS_PER_SECOND = 1000000;
+  const std::int64_t microseconds = stamp.microseconds + milliseconds * 1000;
+  std::int64_t carry = microseconds / MICROSECONDS_PER_SECOND;
+  std::int64_t rest = microseconds % MICROSECONDS_PER_SECOND;
+  if (rest < 0) {
+    rest += MICROSECONDS_PER_SECOND;
+    --carry;
+  }
+  return TimeStamp{stamp.seconds + carry, rest};
+}
+
 void Timer::Start() {
   start = MonotonicNow();
   running = true;

@@ -9,6 +9,9 @@ struct TimeStamp {
   std::int64_t microseconds = 0;
 };
 
+// The stamp the given milliseconds later.
+TimeStamp AddMilliseconds(TimeStamp stamp, std::int64_t milliseconds);
+
 class Timer {
  public:
   Timer() { Start(); }

@@ -4,6 +4,7 @@
 // that allocates nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -17,6 +18,7 @@
 #include "search/search_tree.h"
 #include "search/silent_driver.h"
 #include "search_test_util.h"
+#include "util/timer.h"
 
 namespace {
 
@@ -141,6 +143,32 @@ TEST(SearchTimeChecksLong, AnalysisPollsAboutEightTimesASecond) {
   EXPECT_LE(polls_in_second_second, 12);
 }
 
+// The opponent's move ends a pondering search, and the engine's clock runs
+// from when the move is read: pondering reads its input every few
+// milliseconds, while searching and while it waits at its depth limit.
+TEST(SearchTimeChecks, PonderingReadsItsInputEveryFewMilliseconds) {
+  for (int depth_limit : {0, 2}) {
+    SCOPED_TRACE(depth_limit);
+    Search search;
+    ScriptedDriver driver;
+    Timer last_poll;
+    int64_t longest_gap_ms = 0;
+    driver.on_poll = [&] {
+      Timer now;
+      const int64_t elapsed = search.ElapsedTime();
+      // After the first iterations, which read no input.
+      if (elapsed >= 200) longest_gap_ms = std::max(longest_gap_ms, last_poll.MillisecondsUntil(now));
+      last_poll = now;
+      if (elapsed >= 1300) throw search_aborted_exception(true);
+    };
+    ResetToFreshSearchState();
+    search.Start(Request(SEARCH_PONDERING, depth_limit), GameFromFen(MIDDLEGAME), driver);
+    EXPECT_EQ(driver.finished, 1);
+    // Eight checks a second would leave 125 ms between them.
+    EXPECT_LE(longest_gap_ms, 60);
+  }
+}
+
 TEST(SearchTimeChecks, PuzzleSearchesReadNoInput) {
   Search search;
   ScriptedDriver driver;
@@ -150,6 +178,36 @@ TEST(SearchTimeChecks, PuzzleSearchesReadNoInput) {
   EXPECT_EQ(driver.finished, 1);
   EXPECT_FALSE(driver.discarded);
   EXPECT_NE(search.best_move, 0u);
+}
+
+// The search for a move to ponder on runs while the opponent's clock runs:
+// it ends soon after input comes, so the opponent's move is read at once. A
+// hint's puzzle search never looks at the input.
+TEST(SearchTimeChecks, APuzzleSearchForAMoveToPonderOnEndsWhenInputWaits) {
+  for (bool yields : {true, false}) {
+    SCOPED_TRACE(yields);
+    Search search;
+    ScriptedDriver driver;
+    driver.puzzle_yields_to_input = yields;
+    Timer input_came;
+    input_came.running = false;
+    driver.input_waiting = [&] {
+      if (!input_came.running && search.ElapsedTime() >= 100) input_came.Start();
+      return input_came.running;
+    };
+    ResetToFreshSearchState();
+    search.Start(Request(SEARCH_PUZZLE, 0, 1000, 750), GameFromFen(MIDDLEGAME), driver);
+    EXPECT_EQ(driver.polls, 0);
+    EXPECT_EQ(driver.finished, 1);
+    EXPECT_FALSE(driver.discarded);
+    EXPECT_NE(search.best_move, 0u);
+    if (yields) {
+      ASSERT_TRUE(input_came.running);
+      EXPECT_LE(input_came.ElapsedMilliseconds(), 60);
+    } else {
+      EXPECT_EQ(driver.input_looks, 0);
+    }
+  }
 }
 
 TEST(SearchTimeChecks, PonderingBeforeAPonderHitCountsSeventyPercent) {

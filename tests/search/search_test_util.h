@@ -49,8 +49,16 @@ class ScriptedDriver : public SearchDriver {
     discarded = discard;
   }
   SearchReporter& Reporter() override { return reporter; }
+  bool PuzzleSearchYieldsToInput() override { return puzzle_yields_to_input; }
+  bool IsInputWaiting() override {
+    ++input_looks;
+    return input_waiting && input_waiting();
+  }
 
   std::function<void()> on_poll;
+  bool puzzle_yields_to_input = false;
+  std::function<bool()> input_waiting;
+  int input_looks = 0;
   int polls = 0;
   int finished = 0;
   bool discarded = false;

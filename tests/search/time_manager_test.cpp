@@ -255,6 +255,16 @@ TEST(TimeCheckScheduleTest, NearAHardLimitHalfTheTimeLeftAtTheMeasuredRate) {
   EXPECT_EQ(NodesToNextTimeCheck(2'000'000, 2000, 900), 125'100u);
 }
 
+TEST(TimeCheckScheduleTest, NodesInMillisecondsFollowsTheMeasuredRate) {
+  EXPECT_EQ(NodesInMilliseconds(1'000'000, 1000, 4), 4'000u);
+  EXPECT_EQ(NodesInMilliseconds(40'000, 80, 4), 2'000u);
+  // Within the first millisecond all nodes so far count as one millisecond.
+  EXPECT_EQ(NodesInMilliseconds(5'000, 0, 4), 20'000u);
+  // Never fewer than 100 nodes, and at most a second ahead.
+  EXPECT_EQ(NodesInMilliseconds(1'000, 1000, 4), 100u);
+  EXPECT_EQ(NodesInMilliseconds(1'000'000, 1000, 5000), 1'000'000u);
+}
+
 // A search at a steady node rate, checked as the schedule says from the
 // tree's first countdown of 100 nodes on, with the elapsed time in whole
 // milliseconds as the search reads it. Returns the microseconds from the

@@ -43,3 +43,21 @@ TEST(Timer, NewTimerRunsAndMeasuresElapsedTime) {
   EXPECT_TRUE(timer.running);
   EXPECT_GE(copy.MillisecondsUntil(timer), 30);
 }
+
+TEST(Timer, AddMillisecondsCarriesIntoSeconds) {
+  const struct {
+    TimeStamp stamp;
+    std::int64_t milliseconds;
+    TimeStamp expected;
+  } cases[] = {
+      {{5, 999500}, 1, {6, 500}},     // carry
+      {{5, 500}, -1, {4, 999500}},    // borrow
+      {{5, 0}, 2500, {7, 500000}},    // whole seconds
+      {{5, 250000}, 0, {5, 250000}},  // nothing
+  };
+  for (const auto& c : cases) {
+    const TimeStamp got = AddMilliseconds(c.stamp, c.milliseconds);
+    EXPECT_EQ(got.seconds, c.expected.seconds) << c.stamp.seconds << "." << c.stamp.microseconds;
+    EXPECT_EQ(got.microseconds, c.expected.microseconds) << c.stamp.seconds << "." << c.stamp.microseconds;
+  }
+}

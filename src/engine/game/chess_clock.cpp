@@ -61,9 +61,12 @@ void GameClock::Start() {
 
 int GameClock::TakeLap() {
   if (!timer.running) return 0;
-  const Timer previous = timer;
-  timer.Start();
-  return int(previous.MillisecondsUntil(timer));
+  Timer now;
+  const int64_t used = timer.MillisecondsUntil(now);
+  // Restamp by the whole milliseconds charged only: the fraction left over
+  // counts in the next lap, so rounding never loses time over a game.
+  timer.start = AddMilliseconds(timer.start, used);
+  return int(used);
 }
 
 int GameClock::Stop() {

@@ -96,6 +96,24 @@ TEST(GameClock, RunningClockChargesTheSideToMove) {
   EXPECT_EQ(clock.clocks[1].moves_left, -1);
 }
 
+TEST(GameClock, FractionsOfAMillisecondAddUpOverLaps) {
+  // Forty moves of 0.6 ms each cost 24 ms, not nothing: at fast controls a
+  // clock that drops the fraction at every move drifts behind the real one.
+  GameClock clock(PlayerClock({{-1, 60000, 0, -1}}), 0);
+  clock.Start();
+  int charged = 0;
+  for (int i = 0; i < 40; ++i) {
+    clock.timer.start.microseconds -= 600;
+    if (clock.timer.start.microseconds < 0) {
+      clock.timer.start.microseconds += 1000000;
+      --clock.timer.start.seconds;
+    }
+    charged += clock.TakeLap();
+  }
+  EXPECT_GE(charged, 24);
+  EXPECT_LE(charged, 60);
+}
+
 TEST(GameClock, ConstructorsRestartTheClocksTheyCopy) {
   PlayerClock used({{10, 60000, 0, 1}, {-1, 1000, 0, -1}});
   for (int i = 0; i < 13; ++i) used.MoveDone(500);
