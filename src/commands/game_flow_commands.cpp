@@ -7,6 +7,7 @@
 #include "engine/basic_protocol.h"
 #include "engine/engine.h"
 #include "engine/game/move_text.h"
+#include "engine/search_requests.h"
 #include "util/header_constants.h"
 
 namespace OrvexInterfaces {

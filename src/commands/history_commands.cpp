@@ -8,6 +8,7 @@
 #include "commands/command_framework.h"
 #include "engine/basic_protocol.h"
 #include "engine/engine.h"
+#include "engine/search_requests.h"
 #include "util/header_constants.h"
 
 namespace OrvexInterfaces {

@@ -3,6 +3,7 @@
 #include "commands/command_framework.h"
 #include "engine/basic_protocol.h"
 #include "engine/engine.h"
+#include "engine/search_requests.h"
 #include "search/search.h"
 #include "util/header_constants.h"
 

@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/engine_services.h"
 #include "engine/game/edit_board.h"
+#include "engine/search_requests.h"
 #include "util/header_constants.h"
 #include "util/output_log.h"
 

@@ -756,10 +756,7 @@ bool Board::SetPosition(const int8_t squares_in[64], int side, int en_passant, u
     material_units += PIECE_UNITS[type];
     material += colour == WHITE ? PIECE_VALUE[type] : -PIECE_VALUE[type];
   }
-  // Implausible piece counts are refused by IsConsistent; the clamp only keeps
-  // the 16-bit balance meaningful until then.
-  if (material > 32767) material = 32767;
-  if (material < -32767) material = -32767;
+  material = ClampMaterialBalance(material);
   root.material = int16_t(side == BLACK ? -material : material);
   pieces[WHITE].UpdateAll();
   pieces[BLACK].UpdateAll();

@@ -21,6 +21,13 @@ constexpr int KEY_STORAGE_SIZE = MAX_EARLIER_KEYS + MAX_BOARD_PLY;
 constexpr int MAX_MEN_PER_COLOUR = 16;
 
 constexpr int PIECE_VALUE[8] = {0, 100, 305, 315, 500, 1020, 0, 0};
+
+// The material balance as the board keeps it: within 16 bits, so that an
+// implausible set-up, which IsConsistent refuses later, cannot wrap it.
+constexpr int ClampMaterialBalance(int material) {
+  constexpr int LIMIT = INT16_MAX;
+  return material > LIMIT ? LIMIT : material < -LIMIT ? -LIMIT : material;
+}
 constexpr int PIECE_UNITS[8] = {0, 0, 3, 3, 5, 9, 0, 0};
 
 // The usual initial position, a1 first.

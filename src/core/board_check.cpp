@@ -62,8 +62,7 @@ ScratchState Recompute(const int8_t squares[64]) {
   ScratchState scratch{};
   for (int s = 0; s < 64; ++s)
     if (squares[s] != 0) AddMan(scratch, s, squares[s]);
-  if (scratch.material > 32767) scratch.material = 32767;
-  if (scratch.material < -32767) scratch.material = -32767;
+  scratch.material = ClampMaterialBalance(scratch.material);
   return scratch;
 }
 

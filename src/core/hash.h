@@ -231,6 +231,13 @@ class EVALUATION_HASH_TABLE : public ABSTRACT_HASH_TABLE {
   EVALUATION_HASH_ENTRY* entries_ = nullptr;
 };
 
+// The sizes the engine gives its tables at start-up. Searches from a fresh
+// state (the bench among them) use the same sizes, so their node counts
+// depend on these figures.
+constexpr uint64_t DEFAULT_TRANSPOSITION_TABLE_BYTES = uint64_t{32} << 20;
+constexpr uint64_t DEFAULT_PAWN_HASH_TABLE_BYTES = uint64_t{4} << 20;
+constexpr uint64_t DEFAULT_EVALUATION_HASH_TABLE_BYTES = uint64_t{4} << 20;
+
 extern TRANSPOSITION_TABLE transposition_table;
 extern PAWN_HASH_TABLE pawn_hash_table;
 extern EVALUATION_HASH_TABLE evaluation_hash_table;

@@ -3,40 +3,19 @@
 // block, the search, the draw and resign advisor and the predicted move.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "core/board.h"
 #include "engine/draw_resign_advisor.h"
 #include "engine/game/chess_clock.h"
 #include "engine/game/user_board.h"
-#include "search/search_request.h"
+#include "engine/players.h"
 
 class Search;
 namespace OrvexInterfaces {
 class BasicProtocol;
 struct EngineServices;
 }  // namespace OrvexInterfaces
-
-// The process-wide record from which new player records take their names
-// and ratings; the name and rating commands change it.
-struct StandardOpponent {
-  std::string name;
-  int opponent_rating = 0;  // rating of a new record of the opponent
-  int engine_rating = 0;    // rating of a new record of the engine
-};
-
-extern StandardOpponent standard_opponent;
-
-struct PlayerInfo {
-  std::string name;
-  int rating = 0;
-  bool played_by_engine = false;
-  bool active = false;  // the engine moves for this player now
-
-  static PlayerInfo MakeStandardOpponent();
-  static PlayerInfo MakeEngine(bool active);
-};
 
 // What the search is doing.
 enum SearchState {
@@ -114,34 +93,3 @@ class Engine {
   // Clock, move and prediction; returns the move's text.
   std::string PlayMove(Move move);
 };
-
-// ---- Search requests
-
-// The caller's choice of search.
-enum SearchRequestKind {
-  REQUEST_NORMAL = 1,
-  REQUEST_PONDERING = 2,
-  REQUEST_ANALYSIS = 3,
-  REQUEST_HINT = 4,
-};
-
-// Time budget of one move from a clock: moves_to_go -1 means the rest of
-// the game, remaining_ms the side's remaining time, fixed_time_ms the st
-// value (0 none), moves_played the side's moves of the game so far (the
-// time an interface charges beyond what the engine's own clock measured
-// grows with them).
-struct TimeBudget {
-  int max_time_limit;
-  int variable_time_limit;
-};
-TimeBudget ComputeTimeBudget(int moves_to_go, int64_t remaining_ms, int fixed_time_ms, int moves_played = 0);
-
-// The request a search of the given kind gets from the engine's clock and
-// settings.
-SearchRequest BuildSearchRequest(const Engine& engine, int kind);
-// Throws search_request_received_exception with the request and a copy of
-// the game; never returns.
-[[noreturn]] void RequestSearch(const Engine& engine, int kind, const UserBoard& game);
-// Starts pondering on the predicted move (or on the move of a short puzzle
-// search when there is none); returns when there is nothing to ponder on.
-void RequestPonderSearch(const Engine& engine);

@@ -1,5 +1,7 @@
 #include "engine/engine_driver.h"
 
+#include <cstdlib>
+#include <iostream>
 #include <memory>
 
 #include "engine/basic_protocol.h"
@@ -7,6 +9,8 @@
 #include "engine/engine.h"
 #include "engine/game/user_board.h"
 #include "engine/input_reader.h"
+#include "engine/search_requests.h"
+#include "engine/startup_options.h"
 #include "search/search.h"
 #include "util/header_constants.h"
 #include "util/output_log.h"
@@ -20,6 +24,18 @@ namespace {
 // Milliseconds between the looks at the input while a finished game is
 // "analysed".
 constexpr int ANALYZE_WAIT_MS = 125;
+
+// Parses and runs one command line on the engine; the command is deleted
+// whatever happens. Throws what the parser or the command throws.
+void RunCommand(Engine& engine, const OrvexInterfaces::TokenizedLine& line) {
+  std::unique_ptr<Command> command(engine.protocol->ParseCommand(line));
+  command->Execute(engine);
+}
+
+[[noreturn]] void EndProcess(int status) {
+  output_log.Flush();
+  std::exit(status);
+}
 
 }  // namespace
 
@@ -293,4 +309,50 @@ void EngineDriver::HandleFinishedNormalSearch() {
   UserBoard after_prediction(e.game);
   after_prediction.MakeMove(expected);
   RequestSearch(e, REQUEST_PONDERING, after_prediction);
+}
+
+void EngineDriver::ExecuteStartupCommands(const std::vector<std::string>& arguments) {
+  std::string stopped_at;
+  try {
+    std::size_t next = 0;
+    while (next < arguments.size()) {
+      const std::string& argument = arguments[next];
+      const StartupOption option = CutStartupOption(arguments, next);
+      if (!option.had_dash) std::cerr << MissingDashWarning(argument) << std::flush;
+      if (!IsStartupCommand(option.word)) {
+        stopped_at = option.word;
+        break;
+      }
+      if (IsForceFirstStartupCommand(option.word)) {
+        std::unique_ptr<Command> force(engine->protocol->ParseLine(CMD_FORCE));
+        force->Execute(*engine);
+      }
+      const std::string line = StartupCommandLine(option);
+      LogOnly("Executing startup command: " + line);
+      if (option.word == CMD_HELP) {
+        engine->protocol->PrintStartupHelpScreen();
+        EndProcess(0);
+      }
+      // The parameters reach the parser as the words they are.
+      OrvexInterfaces::TokenizedLine tokenized{line, {option.word}};
+      tokenized.tokens.insert(tokenized.tokens.end(), option.parameters.begin(), option.parameters.end());
+      try {
+        RunCommand(*engine, tokenized);
+      } catch (const IgnorableErrorCommand& warning) {
+        LogOnly("Execution of the command failed, but it is safe to proceed and ignore this error:\n" +
+                warning.What());
+        engine->protocol->TellUser("Warning: Startup command failed!\n" + warning.What());
+      }
+      if (option.word == CMD_VERSION) EndProcess(0);
+    }
+  } catch (const could_not_parse_exception& failure) {
+    stopped_at = failure.argument;
+  } catch (const ErrorCommand& failure) {
+    stopped_at = failure.What();
+  } catch (const quit_command_received_exception&) {
+    EndProcess(0);
+  }
+  if (stopped_at.empty()) return;
+  engine->protocol->TellUser(StartupFailureText(stopped_at));
+  EndProcess(1);
 }

@@ -1,4 +1,5 @@
-#include "engine/engine.h"
+#include "engine/players.h"
+
 #include "util/header_constants.h"
 
 StandardOpponent standard_opponent{PERSONALITY_INCOGNITO, 0, 0};

@@ -60,9 +60,9 @@ void ProtectTerminalSettings() {
 }
 
 void ResizeHashTables() {
-  ResizeHashTable(HASH_NAME_TRANS, transposition_table, TRANSPOSITION_TABLE_BYTES, std::cerr);
-  ResizeHashTable(HASH_NAME_PAWN, pawn_hash_table, PAWN_HASH_TABLE_BYTES, std::cerr);
-  ResizeHashTable(HASH_NAME_EVAL, evaluation_hash_table, EVALUATION_HASH_TABLE_BYTES, std::cerr);
+  ResizeHashTable(HASH_NAME_TRANS, transposition_table, DEFAULT_TRANSPOSITION_TABLE_BYTES, std::cerr);
+  ResizeHashTable(HASH_NAME_PAWN, pawn_hash_table, DEFAULT_PAWN_HASH_TABLE_BYTES, std::cerr);
+  ResizeHashTable(HASH_NAME_EVAL, evaluation_hash_table, DEFAULT_EVALUATION_HASH_TABLE_BYTES, std::cerr);
 }
 
 bool ResizeHashTable(const std::string& name, ABSTRACT_HASH_TABLE& table, uint64_t bytes,

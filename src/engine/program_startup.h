@@ -15,11 +15,7 @@ struct EngineServices;
 
 namespace OrvexStartup {
 
-constexpr uint64_t TRANSPOSITION_TABLE_BYTES = uint64_t{32} << 20;
-constexpr uint64_t PAWN_HASH_TABLE_BYTES = uint64_t{4} << 20;
-constexpr uint64_t EVALUATION_HASH_TABLE_BYTES = uint64_t{4} << 20;
-
-// Resizes the three hash tables to their working sizes; a table that cannot
+// Resizes the three hash tables to their default sizes; a table that cannot
 // grow keeps its size, and a warning line says what it got.
 void ResizeHashTables();
 // Resizes one table, writing the warning line to notice when it fails.

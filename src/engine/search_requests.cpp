@@ -1,5 +1,5 @@
-// Search requests: what a search of each kind is asked to do, with the
-// time budget of a move computed from the chess clock.
+#include "engine/search_requests.h"
+
 #include <algorithm>
 #include <cstdint>
 

@@ -8,11 +8,6 @@
 
 namespace {
 
-// The sizes the engine gives its tables at start-up.
-constexpr uint64_t TRANSPOSITION_TABLE_BYTES = 32ull << 20;
-constexpr uint64_t PAWN_HASH_TABLE_BYTES = 4ull << 20;
-constexpr uint64_t EVALUATION_HASH_TABLE_BYTES = 4ull << 20;
-
 void EnsureSize(ABSTRACT_HASH_TABLE& table, uint64_t bytes) {
   if (table.SizeInBytes() < bytes) table.Resize(bytes);
 }
@@ -20,9 +15,9 @@ void EnsureSize(ABSTRACT_HASH_TABLE& table, uint64_t bytes) {
 }  // namespace
 
 void ResetToFreshSearchState() {
-  EnsureSize(transposition_table, TRANSPOSITION_TABLE_BYTES);
-  EnsureSize(pawn_hash_table, PAWN_HASH_TABLE_BYTES);
-  EnsureSize(evaluation_hash_table, EVALUATION_HASH_TABLE_BYTES);
+  EnsureSize(transposition_table, DEFAULT_TRANSPOSITION_TABLE_BYTES);
+  EnsureSize(pawn_hash_table, DEFAULT_PAWN_HASH_TABLE_BYTES);
+  EnsureSize(evaluation_hash_table, DEFAULT_EVALUATION_HASH_TABLE_BYTES);
   transposition_table.Clear();
   pawn_hash_table.Clear();
   evaluation_hash_table.Clear();

@@ -1,6 +1,7 @@
 // Clock and time-control commands: whose clock time and otim set, the
 // level period, tc lists and their refusals, st and sd.
 #include "commands/engine_fixture.h"
+#include "engine/search_requests.h"
 
 namespace engine_test {
 namespace {

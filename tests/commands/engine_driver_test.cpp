@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "commands/engine_fixture.h"
+#include "engine/search_requests.h"
 #include "util/child_process.h"
 
 namespace engine_test {

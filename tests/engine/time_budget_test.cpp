@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/engine.h"
+#include "engine/search_requests.h"
 
 namespace {
 

@@ -143,7 +143,7 @@ TEST(EndgamePawnRaces, BothSidesPassedAskTheRaceFile) {
     out.write(data.data(), static_cast<std::streamsize>(data.size()));
   }
   OrvexBitbases::OpenTwoPawnsBitbase(path);
-  std::remove(path.c_str());  // the mapping outlives the name
+  std::remove(path.c_str());  // the bitbase is held in memory once read
   std::remove(dir.c_str());
   EXPECT_EQ(races(), 150);
   // The same entry with the colours swapped is the mover's loss again.
