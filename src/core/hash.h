@@ -129,6 +129,15 @@ class TRANSPOSITION_TABLE : public ABSTRACT_HASH_TABLE {
                            int& node_flags) const;
   // The entry's move and greater depth; false when no entry has the key.
   bool ProbeMove(uint64_t key, int& move, int& depth) const;
+  // Starts loading the key's bucket into the cache, so that a probe of it
+  // soon after does not wait for memory. Changes nothing.
+  void Prefetch(uint64_t key) const {
+    if (buckets_ == nullptr) return;
+    const char* bucket = reinterpret_cast<const char*>(&buckets_[key & index_mask]);
+    // A bucket may straddle two cache lines.
+    __builtin_prefetch(bucket);
+    __builtin_prefetch(bucket + sizeof(TRANSPOSITION_BUCKET) - 1);
+  }
   void Store(const TRANSPOSITION_ENTRY& entry);
 
   int age() const { return age_; }

@@ -174,18 +174,27 @@ bool SearchTree::EnhancedTranspositionCutoff(Move* moves, Move** end, Move* hash
     return false;
   }
   const int ply = board.ply;
+  // Every child's bucket is asked for before the first is read, so that the
+  // cache misses of the probes overlap instead of following one another.
+  uint64_t child_keys[MAX_MOVES];
+  for (Move* p = moves; p < *end; ++p) {
+    const uint64_t key = board.KeyAfterMove(*p);
+    child_keys[p - moves] = key;
+    transposition_table.Prefetch(key);
+  }
   Move* p = moves;
   while (p < *end) {
     const Move m = *p;
     ++node_count;
     int child_move = 0, child_type = 0, child_flags = 0;
     const TranspositionProbe child = transposition_table.Probe(
-        board.KeyAfterMove(m), ply + 1, distance - ONE_PLY, 1 - bound, child_move, child_type, child_flags);
+        child_keys[p - moves], ply + 1, distance - ONE_PLY, 1 - bound, child_move, child_type, child_flags);
     // A child that reaches its own bound refutes the move; one that stays
     // below it lets this node reach its bound.
     if (child == PROBE_REACHES_BOUND && sp.ettc_should_remove_refuted_moves &&
         PlainMove(m) != PlainMove(*hash_move)) {
       std::swap(*p, *(*end - 1));
+      std::swap(child_keys[p - moves], child_keys[*end - 1 - moves]);
       --*end;
       continue;
     }
