@@ -233,6 +233,10 @@ class EVALUATION_HASH_TABLE : public ABSTRACT_HASH_TABLE {
   uint64_t EntrySize() const override { return sizeof(EVALUATION_HASH_ENTRY); }
 
   // 0 another key; 1 the stored score is below `bound`; 2 it reaches it.
+  // Starts loading the key's entry into the cache. Changes nothing.
+  void Prefetch(uint64_t key) const {
+    if (entries_ != nullptr) __builtin_prefetch(&entries_[key & index_mask]);
+  }
   int Probe(uint64_t key, int bound) const;
   void Store(const EVALUATION_HASH_ENTRY& entry);
 

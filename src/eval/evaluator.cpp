@@ -103,6 +103,10 @@ void Evaluator::StoreHashEntries(const Board& board, int position_type, int scor
     evaluation_hash_table.Store({board.Key() ^ SettingsKey(*settings), static_cast<int16_t>(score)});
 }
 
+void Evaluator::PrefetchHashEntry(const Board& board) const {
+  evaluation_hash_table.Prefetch(board.Key() ^ SettingsKey(*settings));
+}
+
 int Evaluator::Evaluate(const Board& board, int bound, int position_type) {
   // 1. A static score never reaches a mate bound and always reaches a
   // mated one.

@@ -576,8 +576,10 @@ int SearchTree::SearchMove(Node& node, Move m, int moves_taken, bool& skipped) {
 
   ply_moves[node.ply] = m;
   board.MakeMove(m);
-  // The child probes the table first thing: its bucket loads meanwhile.
+  // The child probes the table first thing and mostly evaluates soon after:
+  // both entries load meanwhile.
   transposition_table.Prefetch(board.Key());
+  evaluator->PrefetchHashEntry(board);
   int child_flags = (node.flags & NEXT_PLY_FLAGS) >> NEXT_PLY_FLAG_SHIFT;
   if (check == 3) child_flags |= SKIP_RECAPTURE_EXTENSION;
   if (check != 0 && sp.skip_razoring_when_last_move_was_a_check) child_flags |= SKIP_RAZORING_AT_NEXT_PLY;
