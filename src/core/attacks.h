@@ -4,6 +4,10 @@
 #include "core/bitboard_tables.h"
 #include "core/board.h"
 
+#if defined(__BMI2__)
+#include <immintrin.h>
+#endif
+
 // Sliding attacks along one line through a square, up to and including the
 // first occupied square in each direction.
 inline Bitboard RankAttacks(int s, const Board& b) {
@@ -18,8 +22,20 @@ inline Bitboard A1H8Attacks(int s, const Board& b) {
 inline Bitboard H1A8Attacks(int s, const Board& b) {
   return bitboard_tables.inner_h1a8_attacks[s][(b.occupied_h1a8 >> bitboard_tables.h1a8_inner_shift[s]) & 63];
 }
+#if defined(__BMI2__)
+// With PEXT, one look-up on the plain occupancy serves both lines of a piece.
+inline Bitboard StraightAttacks(int s, const Board& b) {
+  const BitboardTables::SliderIndex& index = bitboard_tables.rook_index[s];
+  return bitboard_tables.rook_pext_attacks[index.offset + _pext_u64(b.occupied, index.inner_mask)];
+}
+inline Bitboard DiagonalAttacks(int s, const Board& b) {
+  const BitboardTables::SliderIndex& index = bitboard_tables.bishop_index[s];
+  return bitboard_tables.bishop_pext_attacks[index.offset + _pext_u64(b.occupied, index.inner_mask)];
+}
+#else
 inline Bitboard StraightAttacks(int s, const Board& b) { return RankAttacks(s, b) | FileAttacks(s, b); }
 inline Bitboard DiagonalAttacks(int s, const Board& b) { return A1H8Attacks(s, b) | H1A8Attacks(s, b); }
+#endif
 inline Bitboard LineAttacks(int s, const Board& b) { return StraightAttacks(s, b) | DiagonalAttacks(s, b); }
 
 // Attacks of a square along the line of a direction code (1-8); 0 for 0.

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#if defined(__BMI2__)
+#include <immintrin.h>
+#endif
+
 #include "core/board.h"
 #include "core/geometry.h"
 #include "util/random.h"
@@ -130,6 +134,63 @@ void FillInnerSlidingAttacks(BitboardTables& t) {
     }
   }
 }
+
+#if defined(__BMI2__)
+constexpr int STRAIGHT_DIRECTIONS[4] = {DIR_WEST, DIR_EAST, DIR_NORTH, DIR_SOUTH};
+constexpr int DIAGONAL_DIRECTIONS[4] = {DIR_NORTH_WEST, DIR_NORTH_EAST, DIR_SOUTH_WEST, DIR_SOUTH_EAST};
+constexpr Bitboard BOARD_EDGES = FILE_A_MASK | FILE_MASK_H | RankMask(0) | RankMask(7);
+
+// Squares a slider on s reaches along four direction codes, each walk
+// stopping on the first occupied square.
+Bitboard WalkSliderRays(int s, Bitboard occupied, const int (&directions)[4]) {
+  Bitboard result = 0;
+  for (int d : directions) {
+    const int df = DIRECTION_DF[d - 1], dr = DIRECTION_DR[d - 1];
+    for (int f = FileOf(s) + df, r = RankOf(s) + dr; OnBoard(f, r); f += df, r += dr) {
+      result |= SquareBit(r * 8 + f);
+      if (occupied & SquareBit(r * 8 + f)) break;
+    }
+  }
+  return result;
+}
+
+// A blocker on the last square of a line changes nothing, so only the inner
+// squares of each line take part in the index.
+Bitboard RookInnerMask(int s) {
+  const Bitboard rank = RankMask(RankOf(s)) & ~(FILE_A_MASK | FILE_MASK_H);
+  const Bitboard file = FileMask(FileOf(s)) & ~(RankMask(0) | RankMask(7));
+  return (rank | file) & ~SquareBit(s);
+}
+Bitboard BishopInnerMask(int s) { return WalkSliderRays(s, 0, DIAGONAL_DIRECTIONS) & ~BOARD_EDGES; }
+
+// Lays out each square's slice of the table and fills it with the attacks of
+// every subset of its inner mask (enumerated by the carry-rippler trick).
+// The table sizes are fixed by hand, so a layout that does not fill the table
+// exactly is a fault.
+void FillPextSlider(BitboardTables::SliderIndex* index, Bitboard* attacks, uint32_t table_size,
+                    const int (&directions)[4], Bitboard (*inner_mask)(int)) {
+  uint32_t offset = 0;
+  for (int s = 0; s < 64; ++s) {
+    const Bitboard mask = inner_mask(s);
+    const uint32_t slice = uint32_t{1} << PopCount(mask);
+    if (offset + slice > table_size) std::abort();
+    index[s] = {mask, offset};
+    Bitboard subset = 0;
+    do {
+      attacks[offset + _pext_u64(subset, mask)] = WalkSliderRays(s, subset, directions);
+      subset = (subset - mask) & mask;
+    } while (subset);
+    offset += slice;
+  }
+  if (offset != table_size) std::abort();
+}
+
+void FillPextSliderAttacks(BitboardTables& t) {
+  FillPextSlider(t.rook_index, t.rook_pext_attacks, ROOK_PEXT_TABLE_SIZE, STRAIGHT_DIRECTIONS, RookInnerMask);
+  FillPextSlider(t.bishop_index, t.bishop_pext_attacks, BISHOP_PEXT_TABLE_SIZE, DIAGONAL_DIRECTIONS,
+                 BishopInnerMask);
+}
+#endif
 
 Bitboard StepTargets(int s, const int (*steps)[2], int count) {
   Bitboard result = 0;
@@ -268,6 +329,9 @@ void BitboardTables::Initialize() {
   FillDiagonalShifts(*this);
   FillSlidingAttacks(*this);
   FillInnerSlidingAttacks(*this);
+#if defined(__BMI2__)
+  FillPextSliderAttacks(*this);
+#endif
   FillStepAttacks(*this);
   FillGeometry(*this);
   FillPawnTables(*this);

@@ -20,6 +20,14 @@ enum Direction : int {
   DIR_SOUTH_EAST = 8,
 };
 
+#if defined(__BMI2__)
+// Sum over the squares of 2 ^ (number of inner line squares): a rook sees
+// 12 such squares from a corner, 11 from another edge square, 10 inside.
+constexpr int ROOK_PEXT_TABLE_SIZE = 4 * 4096 + 24 * 2048 + 36 * 1024;
+// Bishops: 5 to 9 inner diagonal squares depending on the square.
+constexpr int BISHOP_PEXT_TABLE_SIZE = 5248;
+#endif
+
 struct BitboardTables {
   uint8_t a1h8_shift[64];
   uint8_t h1a8_shift[64];
@@ -38,6 +46,18 @@ struct BitboardTables {
   Bitboard inner_file_attacks[64][64];
   Bitboard inner_a1h8_attacks[64][64];
   Bitboard inner_h1a8_attacks[64][64];
+#if defined(__BMI2__)
+  // Rook and bishop attacks in one look-up each: PEXT of the occupancy over
+  // a square's inner line squares indexes its slice of a shared table.
+  struct SliderIndex {
+    Bitboard inner_mask;
+    uint32_t offset;
+  };
+  SliderIndex rook_index[64];
+  SliderIndex bishop_index[64];
+  Bitboard rook_pext_attacks[ROOK_PEXT_TABLE_SIZE];
+  Bitboard bishop_pext_attacks[BISHOP_PEXT_TABLE_SIZE];
+#endif
   Bitboard knight_attacks[64];
   Bitboard king_attacks[64];
   int8_t direction[64][64];

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "core/attacks.h"
 #include "core/board.h"
@@ -38,6 +39,19 @@ Bitboard WalkRays(int s, Bitboard occupied, std::initializer_list<int> direction
   return result;
 }
 
+// A board holding only an occupancy, with the rotated copies the board keeps.
+Board BoardWithOccupancy(Bitboard occ) {
+  Board board;
+  board.occupied = occ;
+  for (int s = 0; s < 64; ++s)
+    if (occ & SquareBit(s)) {
+      board.occupied_files |= SquareBit(ROTATED_FILE_INDEX[s]);
+      board.occupied_a1h8 |= SquareBit(ROTATED_A1H8_INDEX[s]);
+      board.occupied_h1a8 |= SquareBit(ROTATED_H1A8_INDEX[s]);
+    }
+  return board;
+}
+
 TEST(RotatedIndex, MatchesDocumentedNumbering) {
   struct {
     const char* square;
@@ -66,20 +80,51 @@ TEST(BitboardTables, SliderAttacksMatchRayWalk) {
   for (int round = 0; round < 3000; ++round) {
     seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
     Bitboard occ = seed & (round % 3 == 0 ? seed >> 11 : ~Bitboard{0});
-    Board board;
-    board.occupied = occ;
-    for (int s = 0; s < 64; ++s)
-      if (occ & SquareBit(s)) {
-        board.occupied_files |= SquareBit(ROTATED_FILE_INDEX[s]);
-        board.occupied_a1h8 |= SquareBit(ROTATED_A1H8_INDEX[s]);
-        board.occupied_h1a8 |= SquareBit(ROTATED_H1A8_INDEX[s]);
-      }
+    const Board board = BoardWithOccupancy(occ);
     for (int s = 0; s < 64; ++s) {
       ASSERT_EQ(RankAttacks(s, board), WalkRays(s, occ, {1, 2})) << s;
       ASSERT_EQ(FileAttacks(s, board), WalkRays(s, occ, {3, 4})) << s;
       ASSERT_EQ(A1H8Attacks(s, board), WalkRays(s, occ, {6, 7})) << s;
       ASSERT_EQ(H1A8Attacks(s, board), WalkRays(s, occ, {5, 8})) << s;
     }
+  }
+}
+
+// The combined slider look-ups (one PEXT look-up each where the target has
+// BMI2) equal the union of the rotated line look-ups, on every square, for
+// empty, full and random occupancies of several densities.
+TEST(BitboardTables, CombinedSliderAttacksMatchRotatedLines) {
+  struct Lookup {
+    const char* name;
+    Bitboard (*combined)(int, const Board&);
+    Bitboard (*rotated)(int, const Board&);
+  };
+  static const Lookup lookups[] = {
+      {"straight", StraightAttacks,
+       [](int s, const Board& b) { return RankAttacks(s, b) | FileAttacks(s, b); }},
+      {"diagonal", DiagonalAttacks,
+       [](int s, const Board& b) { return A1H8Attacks(s, b) | H1A8Attacks(s, b); }},
+      {"line", LineAttacks,
+       [](int s, const Board& b) {
+         return RankAttacks(s, b) | FileAttacks(s, b) | A1H8Attacks(s, b) | H1A8Attacks(s, b);
+       }},
+  };
+  std::vector<Bitboard> occupancies = {0, ~Bitboard{0}, 0x8100000000000081ULL, 0x00003c3c3c3c0000ULL};
+  uint64_t seed = 0x2545f4914f6cdd1dULL;
+  auto next = [&seed] { return seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17; };
+  for (int round = 0; round < 500; ++round) {
+    // Sparse, medium and dense boards: AND or OR of random words.
+    const Bitboard a = next(), b = next(), c = next();
+    occupancies.push_back(a & b & c);
+    occupancies.push_back(a & b);
+    occupancies.push_back(a | b);
+  }
+  for (const Bitboard occ : occupancies) {
+    const Board board = BoardWithOccupancy(occ);
+    for (const Lookup& lookup : lookups)
+      for (int s = 0; s < 64; ++s)
+        ASSERT_EQ(lookup.combined(s, board), lookup.rotated(s, board))
+            << lookup.name << " square " << s << " occupancy " << std::hex << occ;
   }
 }
 
