@@ -38,15 +38,14 @@ debug:
 	cmake -S . -B $(DEBUG_BUILD) -DCMAKE_BUILD_TYPE=Debug -DORVEX_DEBUG_CHECKS=ON
 	$(call BUILD_IN,$(DEBUG_BUILD))
 
-bench:
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DORVEX_TESTS=OFF > /dev/null
-	@$(call BUILD_IN,$(BUILD),--target orvex_bench)
-	./$(BUILD)/orvex_bench
-
 # The program and the benchmark built twice: instrumented, trained on the
 # benchmark, then optimised with the measured profile. Fastest; the results
 # are the same as in any other build.
 PGO_BUILD ?= build-pgo
+
+# The benchmark measures the fastest build, the profile-guided one.
+bench: profile-build
+	./$(PGO_BUILD)/orvex_bench
 
 profile-build:
 	rm -rf $(PGO_BUILD)/pgo-data
