@@ -31,6 +31,8 @@ class SearchOutputTest : public ::testing::Test {
     search->best_score = 34;
     search->node_count = 812345;
     search->principal_variation = {{0, "e4"}, {0, "e5"}, {0, "Nf3"}};
+    // 1.5 s ago: the lines show 150 centiseconds, or a little more when
+    // the machine is busy before the line is written.
     search->start_timer.Start();
     MoveBack(search->start_timer, 1500);
   }
@@ -68,7 +70,7 @@ TEST_F(SearchOutputTest, PrincipalVariationTextEndsEachMoveWithABlank) {
 }
 
 TEST_F(SearchOutputTest, XBoardThinkingLineHasFiveFieldsAndObeysPost) {
-  const std::regex line("7 34 15[01] 812345 e4 e5 Nf3 \n");
+  const std::regex line("7 34 15[0-9] 812345 e4 e5 Nf3 \n");
   xboard.post = true;
   xboard.ShowThinking(*search);
   const std::string posted = output.Take();
@@ -147,11 +149,11 @@ TEST_F(SearchOutputTest, StatusLineOfARunningSearch) {
   search->move_being_searched = {0, "Nc3"};
   xboard.SendSearchStatus(search.get());
   const std::string xboard_line = output.Take();
-  EXPECT_TRUE(std::regex_match(xboard_line, std::regex("stat01: 15[01] 812345 7 12 20 Nc3\n")))
+  EXPECT_TRUE(std::regex_match(xboard_line, std::regex("stat01: 15[0-9] 812345 7 12 20 Nc3\n")))
       << xboard_line;
   console.SendSearchStatus(search.get());
   const std::string console_line = output.Take();
-  EXPECT_TRUE(std::regex_match(console_line, std::regex("stat01: 15[01] 812345 7 12 20 Nc3\n")))
+  EXPECT_TRUE(std::regex_match(console_line, std::regex("stat01: 15[0-9] 812345 7 12 20 Nc3\n")))
       << console_line;
 }
 
