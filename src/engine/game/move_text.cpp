@@ -195,28 +195,20 @@ int PromotionOfLetter(char c) {
   }
 }
 
-// SAN piece letters; a lower-case b is always the b-file.
+// SAN piece letters: the promotion letters, the king and the pawn; a
+// lower-case b is always the b-file.
 int PieceOfLetter(char c) {
   switch (c) {
-    case 'B':
-      return BISHOP;
     case 'K':
     case 'k':
       return KING;
-    case 'N':
-    case 'n':
-      return KNIGHT;
     case 'P':
     case 'p':
       return PAWN;
-    case 'Q':
-    case 'q':
-      return QUEEN;
-    case 'R':
-    case 'r':
-      return ROOK;
-    default:
+    case 'b':
       return 0;
+    default:
+      return PromotionOfLetter(c);
   }
 }
 
