@@ -6,21 +6,25 @@
 
 namespace {
 
-constexpr std::int64_t ModDiff(std::int64_t x, std::int64_t y) {
-  return (x - y) & (LaggedFibonacciGenerator::MM - 1);
+template <typename Value>
+constexpr Value ModDiff(Value x, Value y) {
+  return (x - y) & Value(LaggedFibonacciGenerator::MM - 1);
 }
 
 LaggedFibonacciGenerator deterministic_generator;
 
 }  // namespace
 
-void LaggedFibonacciGenerator::FillArray(std::int64_t* aa, int n) {
+template <typename Value>
+void LaggedFibonacciGenerator::Fill(Value* aa, int n) {
   int i, j;
   for (j = 0; j < KK; j++) aa[j] = state[j];
   for (; j < n; j++) aa[j] = ModDiff(aa[j - KK], aa[j - LL]);
-  for (i = 0; i < LL; i++, j++) state[i] = ModDiff(aa[j - KK], aa[j - LL]);
-  for (; i < KK; i++, j++) state[i] = ModDiff(aa[j - KK], state[i - LL]);
+  for (i = 0; i < LL; i++, j++) state[i] = Word(ModDiff(aa[j - KK], aa[j - LL]));
+  for (; i < KK; i++, j++) state[i] = Word(ModDiff(aa[j - KK], Value(state[i - LL])));
 }
+
+void LaggedFibonacciGenerator::FillArray(std::int64_t* aa, int n) { Fill(aa, n); }
 
 // Knuth's ran_start (2002 revision): bootstrap from the seed, then square and
 // multiply by z in the polynomial ring driven by the seed's bits.
@@ -50,25 +54,20 @@ void LaggedFibonacciGenerator::Seed(std::int64_t seed) {
     else
       t--;
   }
-  for (j = 0; j < LL; j++) state[j + KK - LL] = x[j];
-  for (; j < KK; j++) state[j - LL] = x[j];
+  for (j = 0; j < LL; j++) state[j + KK - LL] = Word(x[j]);
+  for (; j < KK; j++) state[j - LL] = Word(x[j]);
   for (j = 0; j < 10; j++) FillArray(x, KK + KK - 1);
   read_position = -1;
   seeded = true;
 }
 
 // A fresh batch of QUALITY values of which only the first KK are used.
+// Also the first draw's seeding.
 std::int64_t LaggedFibonacciGenerator::Cycle() {
-  FillArray(buffer, QUALITY);
-  buffer[KK] = -1;
+  if (!seeded) Seed(DEFAULT_SEED);
+  Fill(buffer, QUALITY);
   read_position = 1;
   return buffer[0];
-}
-
-std::int64_t LaggedFibonacciGenerator::Next() {
-  if (!seeded) Seed(DEFAULT_SEED);
-  if (read_position >= 0 && buffer[read_position] >= 0) return buffer[read_position++];
-  return Cycle();
 }
 
 int DeterministicRand_16bit() { return static_cast<int>(deterministic_generator.Next() & 0xffff); }

@@ -17,18 +17,28 @@ class LaggedFibonacciGenerator {
 
   void Seed(std::int64_t seed);
   // Next 30-bit value; seeds with DEFAULT_SEED on first use.
-  std::int64_t Next();
+  std::int64_t Next() {
+    if (seeded && read_position >= 0 && read_position < KK) return buffer[read_position++];
+    return Cycle();
+  }
   // Fills aa[0..n) (n >= KK) and advances the state.
   void FillArray(std::int64_t* aa, int n);
 
   static constexpr std::int64_t DEFAULT_SEED = 310952;
 
  private:
+  // The 30-bit values are kept in 32-bit words: differences taken modulo
+  // 2^32 and masked are the same as modulo 2^30, and a batch then takes half
+  // the vector work.
+  using Word = std::uint32_t;
+  template <typename Value>
+  void Fill(Value* aa, int n);
   std::int64_t Cycle();
 
-  std::int64_t state[KK] = {};
-  std::int64_t buffer[QUALITY] = {};
-  // Index into buffer, or -1 when nothing has been produced since seeding.
+  Word state[KK] = {};
+  Word buffer[QUALITY] = {};
+  // Next unread value of the batch (only the first KK are handed out), or -1
+  // when nothing has been produced since seeding.
   int read_position = -1;
   bool seeded = false;
 };
