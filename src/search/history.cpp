@@ -2,24 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// Plies beyond the table's range share its deepest group rather than
-// reaching past the arrays.
-int ClampPly(int ply) { return std::clamp(ply, 0, HISTORY_PLIES - 1); }
-
-// The cell's count when it belongs to the group's current generation.
-int CurrentCount(const HistoryCell& cell, uint16_t group_stamp) {
-  return cell.stamp == group_stamp ? cell.count : 0;
-}
-
-bool IsIndexableMove(Move move, int side) {
-  const int piece = MovePiece(move);
-  return piece >= PAWN && piece <= KING && (side == WHITE || side == BLACK);
-}
-
-}  // namespace
-
 void HistoryTable::Create(HistoryTable*& slot) {
   auto* table = new HistoryTable;
   for (auto& group : table->cells)
@@ -73,16 +55,4 @@ void HistoryTable::Update(HistoryTable& table, Move move, int side, int distance
       cell.count = uint16_t(std::min(bonus, HISTORY_MAX_CELL_COUNT));
     }
   }
-}
-
-int HistoryTable::Count(const HistoryTable& table, int ply, int side, Move move) {
-  if (!IsIndexableMove(move, side)) return 0;
-  const int piece = MovePiece(move) - 1;
-  const int from_to = int(move & (HISTORY_FROM_TO - 1));
-  auto read = [&](int group) {
-    return CurrentCount(table.cells[group][side][piece][from_to], table.group_stamps[group]);
-  };
-  ply = ClampPly(ply);
-  if (ply < 8) return read(0);
-  return read(ply / 8 - 1) + read(ply / 8);
 }

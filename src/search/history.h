@@ -32,8 +32,20 @@ class HistoryTable {
 
   // Crediting a cut-off; distance in 1/64 ply.
   static void Update(HistoryTable& table, Move move, int side, int distance, int ply);
-  // The move's count at a ply, 0 to 2 * 65535 (two saturated cells).
-  static int Count(const HistoryTable& table, int ply, int side, Move move);
+  // The move's count at a ply, 0 to 2 * 65535 (two saturated cells). Read
+  // for every quiet move the ordering and the pruning look at: inline.
+  static int Count(const HistoryTable& table, int ply, int side, Move move) {
+    if (!IsIndexableMove(move, side)) return 0;
+    const int piece = MovePiece(move) - 1;
+    const int from_to = int(move & (HISTORY_FROM_TO - 1));
+    auto read = [&](int group) {
+      const HistoryCell& cell = table.cells[group][side][piece][from_to];
+      return cell.stamp == table.group_stamps[group] ? int(cell.count) : 0;
+    };
+    ply = ClampPly(ply);
+    if (ply < 8) return read(0);
+    return read(ply / 8 - 1) + read(ply / 8);
+  }
 
   // The bonus a cut-off at this distance earns.
   static int Bonus(int distance);
@@ -44,6 +56,14 @@ class HistoryTable {
 
  private:
   HistoryTable() = default;
+
+  // Plies beyond the table's range share its deepest group rather than
+  // reaching past the arrays.
+  static int ClampPly(int ply) { return ply < 0 ? 0 : ply > HISTORY_PLIES - 1 ? HISTORY_PLIES - 1 : ply; }
+  static bool IsIndexableMove(Move move, int side) {
+    const int piece = MovePiece(move);
+    return piece >= PAWN && piece <= KING && (side == WHITE || side == BLACK);
+  }
 
   uint16_t group_stamps[HISTORY_PLY_GROUPS];
   HistoryCell cells[HISTORY_PLY_GROUPS][HISTORY_SIDES][HISTORY_PIECE_KINDS][HISTORY_FROM_TO];
