@@ -1,6 +1,7 @@
 #include "search/move_ordering.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "core/bitboard_tables.h"
@@ -328,20 +329,7 @@ int QuietMoveKey(Move move, int position_type, int side) {
   return std::min(k, MAX_ORDER_KEY);
 }
 
-void SortMovesDescending(Move* first, Move* last) {
-  const long n = last - first;
-  for (int gap : {3, 1}) {
-    for (long i = gap; i < n; ++i) {
-      const Move word = first[i];
-      long j = i;
-      while (j >= gap && first[j - gap] < word) {
-        first[j] = first[j - gap];
-        j -= gap;
-      }
-      first[j] = word;
-    }
-  }
-}
+void SortMovesDescending(Move* first, Move* last) { std::sort(first, last, std::greater<Move>()); }
 
 Move* OrderByHistory(Move* first, Move* last, const HistoryTable& history, const SearchTree& tree) {
   const int ply = tree.board.ply;

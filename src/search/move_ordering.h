@@ -77,5 +77,6 @@ int QuietMoveKey(Move move, int position_type, int side);
 constexpr int OrderKey(Move word) { return int(word >> 23); }
 constexpr Move WithOrderKey(Move move, int key) { return (move & MOVE_BITS_MASK) | (Move(key) << 23); }
 
-// Descending order of whole words, straight insertion with gaps 3 and 1.
+// Descending order of whole words. Words differ in their move bits, so any
+// sort gives the same order.
 void SortMovesDescending(Move* first, Move* last);
