@@ -103,8 +103,8 @@ void Evaluator::StoreHashEntries(const Board& board, int position_type, int scor
     evaluation_hash_table.Store({board.Key() ^ SettingsKey(*settings), static_cast<int16_t>(score)});
 }
 
-void Evaluator::PrefetchHashEntry(const Board& board) const {
-  evaluation_hash_table.Prefetch(board.Key() ^ SettingsKey(*settings));
+void Evaluator::PrefetchHashEntry(uint64_t position_key) const {
+  evaluation_hash_table.Prefetch(position_key ^ SettingsKey(*settings));
 }
 
 int Evaluator::Evaluate(const Board& board, int bound, int position_type) {

@@ -32,8 +32,9 @@ class Evaluator {
   // bound - 1 when it does not, or the exact score when computed in full.
   int Evaluate(const Board& board, int bound, int position_type);
   // Starts loading the evaluation hash entry that Evaluate will read for
-  // the board, so that it seldom waits for memory. Changes nothing.
-  void PrefetchHashEntry(const Board& board) const;
+  // the position of this key, so that it seldom waits for memory. Changes
+  // nothing.
+  void PrefetchHashEntry(uint64_t position_key) const;
   // The pawn state from the pawn hash, or else the pawn lists and passed
   // pawns (FindPassedPawns).
   void PreparePawns(const Board& board, int position_type);

@@ -579,7 +579,7 @@ int SearchTree::SearchMove(Node& node, Move m, int moves_taken, bool& skipped) {
   // The child probes the table first thing and mostly evaluates soon after:
   // both entries load meanwhile.
   transposition_table.Prefetch(board.Key());
-  evaluator->PrefetchHashEntry(board);
+  evaluator->PrefetchHashEntry(board.Key());
   int child_flags = (node.flags & NEXT_PLY_FLAGS) >> NEXT_PLY_FLAG_SHIFT;
   if (check == 3) child_flags |= SKIP_RECAPTURE_EXTENSION;
   if (check != 0 && sp.skip_razoring_when_last_move_was_a_check) child_flags |= SKIP_RAZORING_AT_NEXT_PLY;
@@ -594,6 +594,25 @@ int SearchTree::SearchMove(Node& node, Move m, int moves_taken, bool& skipped) {
   board.UnmakeMove(m);
   return score;
 }
+
+void SearchTree::PrefetchChildEntries(Move move) const {
+  const uint64_t key = board.KeyAfterMove(move);
+  transposition_table.Prefetch(key);
+  evaluator->PrefetchHashEntry(key);
+}
+
+namespace {
+
+// Swaps the highest-scored move of [first, end) to `first`; the earliest of
+// equal ones wins.
+void BringBestForward(Move* first, Move* end) {
+  Move* best = first;
+  for (Move* p = first + 1; p < end; ++p)
+    if (*p > *best) best = p;
+  std::swap(*first, *best);
+}
+
+}  // namespace
 
 int SearchTree::MoveLoop(Node& node) {
   // Below any score a searched move can bring: it stands only while no move
@@ -664,12 +683,15 @@ int SearchTree::MoveLoop(Node& node) {
       in_order = false;
       last_block = true;
     }
+    // The move after the current one is chosen before the current one is
+    // searched (the list does not change meanwhile), so that its child's
+    // bucket loads during the search of this one.
+    if (!in_order && block_begin < block_end) BringBestForward(block_begin, block_end);
     for (Move* cursor = block_begin; cursor < block_end; ++cursor) {
-      if (!in_order) {
-        Move* best = cursor;
-        for (Move* p = cursor + 1; p < block_end; ++p)
-          if (*p > *best) best = p;
-        std::swap(*cursor, *best);
+      Move* const next = cursor + 1;
+      if (next < block_end) {
+        if (!in_order) BringBestForward(next, block_end);
+        PrefetchChildEntries(PlainMove(*next));
       }
       if (take(PlainMove(*cursor))) return EndCutoff(node, best_move);
     }
@@ -791,6 +813,9 @@ int SearchTree::Search(Move* list_start, int bound, int distance, NodeKind kind,
       node.type = stored_type;
       node.threats = stored_flags & NODE_STORED_FLAGS;
       type_known = true;
+      // The hash move is searched first, after the evaluation and the other
+      // steps below: its child's bucket has time to arrive.
+      if (move != 0) PrefetchChildEntries(Move(move));
     }
   }
   // No room for another move list on this line: answer as at the ply limit.

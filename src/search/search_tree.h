@@ -164,6 +164,9 @@ class SearchTree {
   void CheckNodeArguments(const Move* list_start, int bound, int distance, NodeKind kind, int position_type,
                           int flags) const;
   void CountNode();
+  // Starts loading the transposition bucket and the evaluation hash entry
+  // of the position after `move`.
+  void PrefetchChildEntries(Move move) const;
   int NodePositionType(int given_type, Move last_move) const;
   bool ProbeEndgameDatabases(Node& node, int& result);
   void DetectPin(Node& node);
