@@ -26,11 +26,14 @@ inline Bitboard H1A8Attacks(int s, const Board& b) {
 // With PEXT, one look-up on the plain occupancy serves both lines of a piece.
 inline Bitboard StraightAttacks(int s, const Board& b) {
   const BitboardTables::SliderIndex& index = bitboard_tables.rook_index[s];
-  return bitboard_tables.rook_pext_attacks[index.offset + _pext_u64(b.occupied, index.inner_mask)];
+  return _pdep_u64(bitboard_tables.rook_pext_attacks[index.offset + _pext_u64(b.occupied, index.inner_mask)],
+                   index.reach);
 }
 inline Bitboard DiagonalAttacks(int s, const Board& b) {
   const BitboardTables::SliderIndex& index = bitboard_tables.bishop_index[s];
-  return bitboard_tables.bishop_pext_attacks[index.offset + _pext_u64(b.occupied, index.inner_mask)];
+  return _pdep_u64(
+      bitboard_tables.bishop_pext_attacks[index.offset + _pext_u64(b.occupied, index.inner_mask)],
+      index.reach);
 }
 #else
 inline Bitboard StraightAttacks(int s, const Board& b) { return RankAttacks(s, b) | FileAttacks(s, b); }
