@@ -50,17 +50,25 @@ inline Bitboard RevealedAttackers(int target, int square, const Board& board,
 }
 
 // The least valuable man of one side among `attackers`, kings last. The set
-// holds at least one man of that side and no other of its men.
+// holds at least one man of that side and no other of its men. Written out
+// kind by kind: a loop over the sets copied them to the stack on every call.
 inline int LeastValuableAttacker(Bitboard attackers, const PieceSet& side, int& type) {
-  const Bitboard by_kind[5] = {side.pawns, side.knights, side.bishops, side.rooks, side.queens};
-  for (int kind = 0; kind < 5; ++kind) {
-    if (const Bitboard found = attackers & by_kind[kind]) {
-      type = PAWN + kind;
-      return LowestSquare(found);
-    }
+  Bitboard found;
+  if ((found = attackers & side.pawns))
+    type = PAWN;
+  else if ((found = attackers & side.knights))
+    type = KNIGHT;
+  else if ((found = attackers & side.bishops))
+    type = BISHOP;
+  else if ((found = attackers & side.rooks))
+    type = ROOK;
+  else if ((found = attackers & side.queens))
+    type = QUEEN;
+  else {
+    type = KING;
+    return side.king_square;
   }
-  type = KING;
-  return side.king_square;
+  return LowestSquare(found);
 }
 
 int OppositeDirection(int direction) {
