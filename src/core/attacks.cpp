@@ -1,17 +1,5 @@
 #include "core/attacks.h"
 
-Bitboard AttackersOf(int square, const Board& board) {
-  const PieceSet& w = board.pieces[WHITE];
-  const PieceSet& b = board.pieces[BLACK];
-  const BitboardTables& t = bitboard_tables;
-  Bitboard attackers = (w.pawns & t.pawn_attacks[BLACK][square]) | (b.pawns & t.pawn_attacks[WHITE][square]);
-  attackers |= (w.knights | b.knights) & t.knight_attacks[square];
-  attackers |= (w.bishops | b.bishops | w.queens | b.queens) & DiagonalAttacks(square, board);
-  attackers |= (w.rooks | b.rooks | w.queens | b.queens) & StraightAttacks(square, board);
-  attackers |= (SquareBit(w.king_square) | SquareBit(b.king_square)) & t.king_attacks[square];
-  return attackers;
-}
-
 Bitboard XrayAttackers(int square, int direction, const Board& board) {
   if (direction < DIR_WEST || direction > DIR_SOUTH_EAST) return 0;
   const Bitboard ray = bitboard_tables.rays[direction - 1][square];

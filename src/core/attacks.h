@@ -26,11 +26,14 @@ inline Bitboard H1A8Attacks(int s, const Board& b) {
 // With PEXT, one look-up on the plain occupancy serves both lines of a piece.
 inline Bitboard StraightAttacks(int s, const Board& b) {
   const BitboardTables::SliderIndex& index = bitboard_tables.rook_index[s];
-  return bitboard_tables.rook_pext_attacks[index.offset + _pext_u64(b.occupied, index.inner_mask)];
+  return _pdep_u64(bitboard_tables.rook_pext_attacks[index.offset + _pext_u64(b.occupied, index.inner_mask)],
+                   index.reach);
 }
 inline Bitboard DiagonalAttacks(int s, const Board& b) {
   const BitboardTables::SliderIndex& index = bitboard_tables.bishop_index[s];
-  return bitboard_tables.bishop_pext_attacks[index.offset + _pext_u64(b.occupied, index.inner_mask)];
+  return _pdep_u64(
+      bitboard_tables.bishop_pext_attacks[index.offset + _pext_u64(b.occupied, index.inner_mask)],
+      index.reach);
 }
 #else
 inline Bitboard StraightAttacks(int s, const Board& b) { return RankAttacks(s, b) | FileAttacks(s, b); }
@@ -65,8 +68,19 @@ inline Bitboard SlidersForDirection(int direction, const PieceSet& p) {
   return 0;
 }
 
-// Pieces of both colours that attack the square.
-Bitboard AttackersOf(int square, const Board& board);
+// Pieces of both colours that attack the square. Inline: the exchange
+// evaluation starts with it, and the generator runs it for every check.
+inline Bitboard AttackersOf(int square, const Board& board) {
+  const PieceSet& w = board.pieces[WHITE];
+  const PieceSet& b = board.pieces[BLACK];
+  const BitboardTables& t = bitboard_tables;
+  Bitboard attackers = (w.pawns & t.pawn_attacks[BLACK][square]) | (b.pawns & t.pawn_attacks[WHITE][square]);
+  attackers |= (w.knights | b.knights) & t.knight_attacks[square];
+  attackers |= (w.bishops | b.bishops | w.queens | b.queens) & DiagonalAttacks(square, board);
+  attackers |= (w.rooks | b.rooks | w.queens | b.queens) & StraightAttacks(square, board);
+  attackers |= (SquareBit(w.king_square) | SquareBit(b.king_square)) & t.king_attacks[square];
+  return attackers;
+}
 // Bishops, rooks and queens of one colour attack the square. Their lines are
 // looked up only when one stands on a line through the square: this runs for
 // every king step and castling square.

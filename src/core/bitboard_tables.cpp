@@ -167,17 +167,19 @@ Bitboard BishopInnerMask(int s) { return WalkSliderRays(s, 0, DIAGONAL_DIRECTION
 // every subset of its inner mask (enumerated by the carry-rippler trick).
 // The table sizes are fixed by hand, so a layout that does not fill the table
 // exactly is a fault.
-void FillPextSlider(BitboardTables::SliderIndex* index, Bitboard* attacks, uint32_t table_size,
+void FillPextSlider(BitboardTables::SliderIndex* index, uint16_t* attacks, uint32_t table_size,
                     const int (&directions)[4], Bitboard (*inner_mask)(int)) {
   uint32_t offset = 0;
   for (int s = 0; s < 64; ++s) {
     const Bitboard mask = inner_mask(s);
+    const Bitboard reach = WalkSliderRays(s, 0, directions);
     const uint32_t slice = uint32_t{1} << PopCount(mask);
     if (offset + slice > table_size) std::abort();
-    index[s] = {mask, offset};
+    index[s] = {mask, reach, offset};
     Bitboard subset = 0;
     do {
-      attacks[offset + _pext_u64(subset, mask)] = WalkSliderRays(s, subset, directions);
+      attacks[offset + _pext_u64(subset, mask)] =
+          uint16_t(_pext_u64(WalkSliderRays(s, subset, directions), reach));
       subset = (subset - mask) & mask;
     } while (subset);
     offset += slice;

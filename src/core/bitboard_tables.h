@@ -48,15 +48,19 @@ struct BitboardTables {
   Bitboard inner_h1a8_attacks[64][64];
 #if defined(__BMI2__)
   // Rook and bishop attacks in one look-up each: PEXT of the occupancy over
-  // a square's inner line squares indexes its slice of a shared table.
+  // a square's inner line squares indexes its slice of a shared table. An
+  // entry keeps one bit per square of the empty-board reach (at most 14),
+  // which PDEP spreads back: a quarter of the memory of whole sets, so that
+  // the rook table stays in the cache.
   struct SliderIndex {
     Bitboard inner_mask;
+    Bitboard reach;
     uint32_t offset;
   };
   SliderIndex rook_index[64];
   SliderIndex bishop_index[64];
-  Bitboard rook_pext_attacks[ROOK_PEXT_TABLE_SIZE];
-  Bitboard bishop_pext_attacks[BISHOP_PEXT_TABLE_SIZE];
+  uint16_t rook_pext_attacks[ROOK_PEXT_TABLE_SIZE];
+  uint16_t bishop_pext_attacks[BISHOP_PEXT_TABLE_SIZE];
 #endif
   Bitboard knight_attacks[64];
   Bitboard king_attacks[64];

@@ -19,28 +19,56 @@ constexpr int MIN_COUNTED_THREAT = 11;
 // Type fields hold 0-7; 7 names no piece.
 int ExchangeValue(int type) { return type <= KING ? EXCHANGE_VALUE[type + 6] : 0; }
 
-// Sliders that come to see the target once the piece on `square` has left it.
-Bitboard RevealedAttackers(int target, int square, const Board& board) {
-  const int direction = bitboard_tables.direction[target][square];
+// Bishops and queens, and rooks and queens, of both colours: the men that can
+// stand behind another on a line through the target.
+struct LineSliders {
+  Bitboard diagonal;
+  Bitboard straight;
+
+  explicit LineSliders(const Board& board) {
+    const PieceSet& w = board.pieces[WHITE];
+    const PieceSet& b = board.pieces[BLACK];
+    diagonal = w.bishops | b.bishops | w.queens | b.queens;
+    straight = w.rooks | b.rooks | w.queens | b.queens;
+  }
+};
+
+// Sliders that come to see the target once the man on `square` has left it:
+// the first man behind it, seen from the target, when he slides that way.
+inline Bitboard RevealedAttackers(int target, int square, const Board& board,
+                                  const LineSliders& line_sliders) {
+  const BitboardTables& t = bitboard_tables;
+  const int direction = t.direction[target][square];
   if (direction == DIR_NONE) return 0;
-  return XrayAttackers(square, direction, board);
+  const bool straight = direction <= DIR_SOUTH;
+  const Bitboard sliders = straight ? line_sliders.straight : line_sliders.diagonal;
+  const Bitboard ray = t.rays[direction - 1][square];
+  // Most rays hold no slider of the kind: then there is nothing to look up.
+  if (!(ray & sliders)) return 0;
+  const Bitboard seen = straight ? StraightAttacks(square, board) : DiagonalAttacks(square, board);
+  return ray & seen & sliders;
 }
 
-// The least valuable attacker of one side among `attackers`, kings last;
-// -1 when that side has none.
-int LeastValuableAttacker(Bitboard attackers, const PieceSet& side, int& type) {
-  const Bitboard by_kind[5] = {side.pawns, side.knights, side.bishops, side.rooks, side.queens};
-  for (int kind = 0; kind < 5; ++kind) {
-    if (const Bitboard found = attackers & by_kind[kind]) {
-      type = PAWN + kind;
-      return LowestSquare(found);
-    }
-  }
-  if (attackers & SquareBit(side.king_square)) {
+// The least valuable man of one side among `attackers`, kings last. The set
+// holds at least one man of that side and no other of its men. Written out
+// kind by kind: a loop over the sets copied them to the stack on every call.
+inline int LeastValuableAttacker(Bitboard attackers, const PieceSet& side, int& type) {
+  Bitboard found;
+  if ((found = attackers & side.pawns))
+    type = PAWN;
+  else if ((found = attackers & side.knights))
+    type = KNIGHT;
+  else if ((found = attackers & side.bishops))
+    type = BISHOP;
+  else if ((found = attackers & side.rooks))
+    type = ROOK;
+  else if ((found = attackers & side.queens))
+    type = QUEEN;
+  else {
     type = KING;
     return side.king_square;
   }
-  return -1;
+  return LowestSquare(found);
 }
 
 int OppositeDirection(int direction) {
@@ -100,40 +128,46 @@ int StaticExchangeEvaluation(Move move, const Board& board) {
   const int to = MoveTo(move);
   const int from = MoveFrom(move);
   const int mover = board.side_to_move;
+  const LineSliders line_sliders(board);
 
   // The moving piece no longer blocks the slider behind it.
   Bitboard attackers = AttackersOf(to, board) & ~SquareBit(from);
-  attackers |= RevealedAttackers(to, from, board);
+  attackers |= RevealedAttackers(to, from, board, line_sliders);
+
+  // Most captures are not answered: then the exchange is the capture itself.
+  const int captured_value = ExchangeValue(MoveCaptured(move));
+  if (!(attackers & board.pieces[mover ^ 1].all)) return captured_value;
 
   // Any promotion is judged as a queen standing on the target.
   int on_target_value = ExchangeValue(MovePromotion(move) ? QUEEN : MovePiece(move));
-  int on_target_side = mover;
 
-  int swap[SWAP_LIST_SIZE];
-  swap[0] = ExchangeValue(MoveCaptured(move));
-  int count = 1;
+  // gain[d]: what the side making capture d has won if the exchange stops
+  // there, in its own sign.
+  int gain[SWAP_LIST_SIZE];
+  gain[0] = captured_value;
+  int depth = 0;
   int side = mover ^ 1;
-  while (attackers && count < SWAP_LIST_SIZE) {
+  while (depth + 1 < SWAP_LIST_SIZE) {
+    const PieceSet& pieces = board.pieces[side];
+    const Bitboard own_attackers = attackers & pieces.all;
+    if (!own_attackers) break;
     int type = 0;
-    const int square = LeastValuableAttacker(attackers, board.pieces[side], type);
-    if (square < 0) break;
-    attackers &= ~SquareBit(square);
+    const int square = LeastValuableAttacker(own_attackers, pieces, type);
     // The piece taken is the one that made the previous capture.
-    swap[count] =
-        on_target_side == mover ? swap[count - 1] - on_target_value : swap[count - 1] + on_target_value;
-    ++count;
+    ++depth;
+    gain[depth] = on_target_value - gain[depth - 1];
     on_target_value = ExchangeValue(type);
-    on_target_side = side;
-    attackers |= RevealedAttackers(to, square, board);
+    attackers ^= SquareBit(square);
+    attackers |= RevealedAttackers(to, square, board, line_sliders);
     side ^= 1;
   }
 
-  // Each side makes its capture only when it does better by it: odd captures
-  // are the opponent's (minimum), even ones the mover's (maximum).
-  for (int k = count - 1; k > 0; --k) {
-    swap[k - 1] = (k % 2 == 1) ? std::min(swap[k - 1], swap[k]) : std::max(swap[k - 1], swap[k]);
+  // Each side makes its capture only when it does better by it.
+  while (depth > 0) {
+    gain[depth - 1] = std::min(gain[depth - 1], -gain[depth]);
+    --depth;
   }
-  return swap[0];
+  return gain[0];
 }
 
 int BestThreatAfterMove(Move move, const Board& board) {
