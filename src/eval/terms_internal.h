@@ -134,12 +134,17 @@ constexpr bool HasBishopPair(Bitboard bishops) {
   return (bishops & LIGHT_SQUARE_SET) && (bishops & DARK_SQUARE_SET);
 }
 
-// The size of a set, counted no further than `limit`: for a set of a few
-// squares a few steps cost less than a full count.
+// The size of a set, counted no further than `limit`. With a population
+// count instruction one count beats a loop whose length the branch
+// predictor must guess; without one, a few steps cost less than a full count.
 constexpr int SizeUpTo(Bitboard set, int limit) {
+#if defined(__POPCNT__)
+  return std::min(std::popcount(set), limit);
+#else
   int size = 0;
   for (; set != 0 && size < limit; ++size) set &= set - 1;
   return size;
+#endif
 }
 
 // Sets of files, one bit per file (bit 0 the a-file).
