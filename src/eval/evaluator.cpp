@@ -8,6 +8,7 @@
 #include "core/hash.h"
 #include "core/score.h"
 #include "eval/position_type.h"
+#include "eval/terms_internal.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ void Evaluator::ListPawns(const Board& board) {
     SidePawnInfo& info = pawns[c];
     if (info.pawn_count != 0) continue;
     uint16_t count = 0;
-    for (Bitboard b = board.pieces[c].pawns; b != 0 && count < 18;)
+    for (Bitboard b = board.pieces[c].pawns; b != 0 && count < eval_terms::MAX_LISTED_PAWNS;)
       info.pawn_squares[count++] = static_cast<uint16_t>(PopLowestSquare(b));
     info.pawn_count = count;
   }
@@ -130,9 +131,13 @@ int Evaluator::Evaluate(const Board& board, int bound, int position_type) {
       break;
   }
 
-  // 4-6. Fresh state, pawn state from the pawn hash or the pawn lists.
-  Clear();
-  PreparePawns(board, position_type);
+  // 4-6. Fresh state, pawn state from the pawn hash or the pawn lists; the
+  // opening and middlegame bodies prepare theirs past their lazy exit.
+  const bool prepares_own_state = position_type == POSITION_OPENING || position_type == POSITION_MIDDLEGAME;
+  if (!prepares_own_state) {
+    Clear();
+    PreparePawns(board, position_type);
+  }
   bool lazy = false;
 
   // 7. The body chosen by the position type.

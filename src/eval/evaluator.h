@@ -50,8 +50,13 @@ class Evaluator {
   int BlendScore(ScorePair packed, int middlegame, const Board& board);
 
   // --- Opening and middlegame drivers
+  // Unlike the endgame bodies these clear the state and prepare the pawns
+  // themselves, once past the lazy exit.
   int EvaluateOpening(const Board& board, int bound, bool& lazy);
   int EvaluateMiddlegame(const Board& board, int bound, bool& lazy);
+  // Marks each colour's most advanced passed pawn of each file, as found.
+  void MarkLeadingPassedPawns(const Bitboard (&leaders)[2]);
+  // Marks the leading passed pawns and scores them.
   ScorePair EvaluatePassedPawns();
   ScorePair EvaluatePawnStructure(const Board& board, const int8_t* positional_table,
                                   const int8_t* attacking_table);

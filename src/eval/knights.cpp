@@ -160,11 +160,11 @@ int ListedKnightSquare(const KnightAttackList& list, int side, int index) {
   return FindBytePair(list.extra_knights, KnightListCode(side), index - 2);
 }
 
-// Placement of one side's knights; the side's own view. The side is a
-// template argument so that every colour-relative square folds into the code.
-template <int side>
-ScorePair ScoreKnightPlacement(Evaluator& ev, const Board& board, KnightAttackList& list,
-                               const KnightPhase& phase) {
+// Placement of one side's knights; the side's own view. The side and the
+// phase are template arguments so that every colour-relative square and
+// every phase weight folds into the code.
+template <int side, const KnightPhase& phase>
+ScorePair ScoreKnightPlacement(Evaluator& ev, const Board& board, KnightAttackList& list) {
   constexpr int enemy = OtherSide(side);
   const PieceSet& own = board.pieces[side];
   const PieceSet& them = board.pieces[enemy];
@@ -235,13 +235,13 @@ ScorePair ScoreKnightPlacement(Evaluator& ev, const Board& board, KnightAttackLi
 }  // namespace
 
 ScorePair Evaluator::EvaluateKnightsOpening(int side_index, const Board& board, KnightAttackList& list) {
-  return side_index == WHITE ? ScoreKnightPlacement<WHITE>(*this, board, list, OPENING)
-                             : ScoreKnightPlacement<BLACK>(*this, board, list, OPENING);
+  return side_index == WHITE ? ScoreKnightPlacement<WHITE, OPENING>(*this, board, list)
+                             : ScoreKnightPlacement<BLACK, OPENING>(*this, board, list);
 }
 
 ScorePair Evaluator::EvaluateKnightsMiddlegame(int side_index, const Board& board, KnightAttackList& list) {
-  return side_index == WHITE ? ScoreKnightPlacement<WHITE>(*this, board, list, MIDDLEGAME)
-                             : ScoreKnightPlacement<BLACK>(*this, board, list, MIDDLEGAME);
+  return side_index == WHITE ? ScoreKnightPlacement<WHITE, MIDDLEGAME>(*this, board, list)
+                             : ScoreKnightPlacement<BLACK, MIDDLEGAME>(*this, board, list);
 }
 
 // Safe squares: empty, not attacked by an enemy pawn, and either not attacked

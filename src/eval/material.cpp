@@ -16,10 +16,7 @@ constexpr uint16_t NO_SINGLE_OPEN_FILE = 0xFFFF;
 }  // namespace
 
 void Evaluator::MarkBishopPairs(const Board& board) {
-  for (int c = 0; c < 2; ++c) {
-    const Bitboard bishops = board.pieces[c].bishops;
-    side[c].bishop_pair = (bishops & LIGHT_SQUARE_SET) && (bishops & DARK_SQUARE_SET);
-  }
+  for (int c = 0; c < 2; ++c) side[c].bishop_pair = HasBishopPair(board.pieces[c].bishops);
 }
 
 void Evaluator::FindPawnlessFiles(const Board& board) {

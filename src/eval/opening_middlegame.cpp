@@ -2,6 +2,7 @@
 
 #include "core/board.h"
 #include "eval/evaluator.h"
+#include "eval/position_type.h"
 #include "eval/terms_internal.h"
 
 using eval_terms::FileMask;
@@ -34,30 +35,56 @@ int LazyVerdict(int estimate, int bound, int margin) {
 }
 
 struct MiddlegameForm {
+  int position_type;
   bool middlegame;
   int margin;
   const int8_t* pawn_table_positional;
   const int8_t* pawn_table_attacking;
 };
 
-}  // namespace
+// The most advanced passed pawn of each file, the only one that counts.
+Bitboard LeadingPassedPawns(int colour, Bitboard passed) {
+  Bitboard leaders = 0;
+  while (passed != 0) {
+    const int square = eval_terms::MostAdvanced(colour, passed);
+    leaders |= SquareBit(square);
+    passed &= ~FileMask(FileOf(square));
+  }
+  return leaders;
+}
 
-ScorePair Evaluator::EvaluatePassedPawns() {
+// The leading passed pawns' score, White's less Black's.
+ScorePair LeadingPassedPawnScore(const Bitboard (&leaders)[2]) {
   ScoreAccumulator score;
   for (int colour = WHITE; colour <= BLACK; ++colour) {
-    // Each file counts its most advanced passed pawn only.
-    for (Bitboard passed = pawns[colour].passed; passed != 0;) {
-      const int square = eval_terms::MostAdvanced(colour, passed);
+    for (Bitboard b = leaders[colour]; b != 0;) {
+      const int square = PopLowestSquare(b);
       const int file = FileOf(square);
-      pawns[colour].leading_passed |= SquareBit(square);
-      pawns[colour].leading_passed_rank[file] = static_cast<uint16_t>(RankOf(square));
       const ScorePair w = evaluation_weights.PASSED_PAWN_RANK[eval_terms::RelativeRank(colour, square)];
       score.AddFor(colour, PositionalHalf(w) * PASSED_PAWN_FILE_FACTOR[file] / 8,
                    AttackingHalf(w) * PASSED_PAWN_FILE_FACTOR[file] / 8);
-      passed &= ~FileMask(file);
     }
   }
   return score.Packed();
+}
+
+}  // namespace
+
+void Evaluator::MarkLeadingPassedPawns(const Bitboard (&leaders)[2]) {
+  for (int colour = WHITE; colour <= BLACK; ++colour) {
+    pawns[colour].leading_passed |= leaders[colour];
+    for (Bitboard b = leaders[colour]; b != 0;) {
+      const int square = PopLowestSquare(b);
+      pawns[colour].leading_passed_rank[FileOf(square)] = static_cast<uint16_t>(RankOf(square));
+    }
+  }
+}
+
+ScorePair Evaluator::EvaluatePassedPawns() {
+  const Bitboard leaders[2] = {LeadingPassedPawns(WHITE, pawns[WHITE].passed),
+                               LeadingPassedPawns(BLACK, pawns[BLACK].passed)};
+  MarkLeadingPassedPawns(leaders);
+  return LeadingPassedPawnScore(leaders);
 }
 
 // On a pawn-hash hit the structure score and the pawns' wing pressure were
@@ -83,13 +110,18 @@ int EvaluateWithPairs(Evaluator& ev, const Board& board, int bound, bool& lazy, 
   const PieceSet& white = board.pieces[WHITE];
   const PieceSet& black = board.pieces[BLACK];
 
-  // 1-2. The cheap part: passed pawns, imbalance and bishop pairs.
-  ev.MarkBishopPairs(board);
+  // 1-2. The cheap part: passed pawns, imbalance and bishop pairs. All of
+  // it is read off the board, so a lazy answer costs no pawn state.
+  const Bitboard leading_passed[2] = {
+      LeadingPassedPawns(WHITE, eval_terms::PassedPawnSet(WHITE, white.pawns, black.pawns)),
+      LeadingPassedPawns(BLACK, eval_terms::PassedPawnSet(BLACK, black.pawns, white.pawns))};
+  const bool bishop_pair[2] = {eval_terms::HasBishopPair(white.bishops),
+                               eval_terms::HasBishopPair(black.bishops)};
   ScoreAccumulator score;
-  score.Add(ev.EvaluatePassedPawns());
+  score.Add(LeadingPassedPawnScore(leading_passed));
   score.Add(MaterialImbalance(board));
-  if (ev.side[WHITE].bishop_pair) score.Add(evaluation_weights.bishop_pair_bonus);
-  if (ev.side[BLACK].bishop_pair) score.Subtract(evaluation_weights.bishop_pair_bonus);
+  if (bishop_pair[WHITE]) score.Add(evaluation_weights.bishop_pair_bonus);
+  if (bishop_pair[BLACK]) score.Subtract(evaluation_weights.bishop_pair_bonus);
 
   // 3. Lazy exit when both halves put the estimate far on the same side.
   const int positional_estimate =
@@ -98,10 +130,17 @@ int EvaluateWithPairs(Evaluator& ev, const Board& board, int bound, bool& lazy, 
   const int positional_verdict = LazyVerdict(positional_estimate, bound, form.margin);
   if (positional_verdict != 0 && positional_verdict == LazyVerdict(attacking_estimate, bound, form.margin)) {
     lazy = true;
+    ev.restored_from_pawn_hash = false;  // the pawn hash was not asked
     return positional_verdict < 0 ? bound - 1 : bound;
   }
 
-  // 4-7. Phase, then pawn lists, files, king zones and the pawn classes.
+  // 4-7. Fresh state, the pawn state from the pawn hash or the pawn lists,
+  // the marks the cheap part left out, the phase, then pawn lists, files,
+  // king zones and the pawn classes.
+  ev.Clear();
+  ev.PreparePawns(board, form.position_type);
+  for (int c = WHITE; c <= BLACK; ++c) ev.side[c].bishop_pair = bishop_pair[c];
+  ev.MarkLeadingPassedPawns(leading_passed);
   ev.phase = MaterialPhase(board);
   ev.PrepareTerms(board);
 
@@ -148,13 +187,13 @@ int EvaluateWithPairs(Evaluator& ev, const Board& board, int bound, bool& lazy, 
 }  // namespace
 
 int Evaluator::EvaluateOpening(const Board& board, int bound, bool& lazy) {
-  const MiddlegameForm form{false, OPENING_LAZY_MARGIN, PAWN_SQUARE_OPENING_FIRST,
+  const MiddlegameForm form{POSITION_OPENING, false, OPENING_LAZY_MARGIN, PAWN_SQUARE_OPENING_FIRST,
                             PAWN_SQUARE_OPENING_SECOND};
   return EvaluateWithPairs(*this, board, bound, lazy, form);
 }
 
 int Evaluator::EvaluateMiddlegame(const Board& board, int bound, bool& lazy) {
-  const MiddlegameForm form{true, MIDDLEGAME_LAZY_MARGIN, PAWN_SQUARE_MIDDLEGAME_FIRST,
+  const MiddlegameForm form{POSITION_MIDDLEGAME, true, MIDDLEGAME_LAZY_MARGIN, PAWN_SQUARE_MIDDLEGAME_FIRST,
                             PAWN_SQUARE_MIDDLEGAME_SECOND};
   return EvaluateWithPairs(*this, board, bound, lazy, form);
 }

@@ -34,19 +34,6 @@ constexpr Bitboard Back(int side, Bitboard set) { return side == 0 ? set >> 8 : 
 
 int CappedFileCount(int count) { return count >= 2 ? 2 : count; }
 
-// The squares of a set and every square above (North) or below (South) them
-// on their files.
-constexpr Bitboard NorthFill(Bitboard set) {
-  set |= set << 8;
-  set |= set << 16;
-  return set | (set << 32);
-}
-constexpr Bitboard SouthFill(Bitboard set) {
-  set |= set >> 8;
-  set |= set >> 16;
-  return set | (set >> 32);
-}
-
 // Pawns sharing their file with another pawn of the set.
 constexpr Bitboard DoubledPawns(Bitboard pawns) {
   return pawns & (NorthFill(pawns << 8) | SouthFill(pawns >> 8));

@@ -336,8 +336,9 @@ constexpr QueenPhase QUEEN_MIDDLEGAME = {
     .middlegame = true,
 };
 
-template <int side>
-ScorePair ScoreQueens(Evaluator& ev, const Board& board, const QueenPhase& phase) {
+// The phase is a template argument so that its weights fold into the code.
+template <int side, const QueenPhase& phase>
+ScorePair ScoreQueens(Evaluator& ev, const Board& board) {
   const int enemy = OtherSide(side);
   const PieceSet& own = board.pieces[side];
   const PieceSet& them = board.pieces[enemy];
@@ -423,11 +424,11 @@ ScorePair ScoreQueens(Evaluator& ev, const Board& board, const QueenPhase& phase
 }  // namespace
 
 ScorePair Evaluator::EvaluateQueensOpening(int side_index, const Board& board) {
-  return side_index == WHITE ? ScoreQueens<WHITE>(*this, board, QUEEN_OPENING)
-                             : ScoreQueens<BLACK>(*this, board, QUEEN_OPENING);
+  return side_index == WHITE ? ScoreQueens<WHITE, QUEEN_OPENING>(*this, board)
+                             : ScoreQueens<BLACK, QUEEN_OPENING>(*this, board);
 }
 
 ScorePair Evaluator::EvaluateQueensMiddlegame(int side_index, const Board& board) {
-  return side_index == WHITE ? ScoreQueens<WHITE>(*this, board, QUEEN_MIDDLEGAME)
-                             : ScoreQueens<BLACK>(*this, board, QUEEN_MIDDLEGAME);
+  return side_index == WHITE ? ScoreQueens<WHITE, QUEEN_MIDDLEGAME>(*this, board)
+                             : ScoreQueens<BLACK, QUEEN_MIDDLEGAME>(*this, board);
 }

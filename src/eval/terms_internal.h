@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "core/bitboard_tables.h"
@@ -90,12 +91,60 @@ constexpr Bitboard RelativeRankMask(int side, int relative_rank) {
 // Whether the set holds more than one square.
 constexpr bool HasSeveral(Bitboard set) { return (set & (set - 1)) != 0; }
 
-// The size of a set, counted no further than `limit`: for a set of a few
-// squares a few steps cost less than a full count.
+// The squares of a set and every square above (North) or below (South) them
+// on their files.
+constexpr Bitboard NorthFill(Bitboard set) {
+  set |= set << 8;
+  set |= set << 16;
+  return set | (set << 32);
+}
+constexpr Bitboard SouthFill(Bitboard set) {
+  set |= set >> 8;
+  set |= set >> 16;
+  return set | (set >> 32);
+}
+
+// A set and the squares beside it on the neighbouring files.
+constexpr Bitboard WithNeighbourFiles(Bitboard set) {
+  return set | ((set << 1) & ~FILE_A_MASK) | ((set >> 1) & ~FILE_MASK_H);
+}
+
+// A side's pawn list holds this many; a board with more lists the lowest.
+constexpr int MAX_LISTED_PAWNS = 18;
+static_assert(sizeof(SidePawnInfo::pawn_squares) / sizeof(SidePawnInfo::pawn_squares[0]) == MAX_LISTED_PAWNS);
+
+// The pawns the list takes, as a set.
+constexpr Bitboard ListedPawns(Bitboard pawns) {
+  while (std::popcount(pawns) > MAX_LISTED_PAWNS) pawns &= ~SquareBit(63 - std::countl_zero(pawns));
+  return pawns;
+}
+
+// The side's listed pawns with no enemy pawn ahead on their own or a
+// neighbouring file: the squares behind the enemy pawns, widened by a file
+// each way, are those where a pawn is not passed. The set FindPassedPawns
+// builds, read off the board alone.
+constexpr Bitboard PassedPawnSet(int side, Bitboard own_pawns, Bitboard enemy_pawns) {
+  const Bitboard not_passed =
+      WithNeighbourFiles(side == 0 ? SouthFill(enemy_pawns >> 8) : NorthFill(enemy_pawns << 8));
+  return ListedPawns(own_pawns) & ~not_passed;
+}
+
+// Bishops on both square colours.
+constexpr bool HasBishopPair(Bitboard bishops) {
+  return (bishops & LIGHT_SQUARE_SET) && (bishops & DARK_SQUARE_SET);
+}
+
+// The size of a set, counted no further than `limit`. With a population
+// count instruction one count beats a loop whose length the branch
+// predictor must guess; without one, a few steps cost less than a full count.
 constexpr int SizeUpTo(Bitboard set, int limit) {
+#if defined(__POPCNT__)
+  return std::min(std::popcount(set), limit);
+#else
   int size = 0;
   for (; set != 0 && size < limit; ++size) set &= set - 1;
   return size;
+#endif
 }
 
 // Sets of files, one bit per file (bit 0 the a-file).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/hash.h"
+#include "eval/terms_internal.h"
 #include "terms_test_fixture.h"
 
 using terms_test::MakeBoard;
@@ -46,6 +47,37 @@ TEST(TermsPawnAnalysis, AttackMapsDoNotWrapAcrossTheBoard) {
   EXPECT_EQ(ev.pawns[1].pawn_attacks, Squares({"b6", "g6"}));
   EXPECT_EQ(ev.pawns[0].isolated_pawns, Squares({"a2", "h2"}));
   EXPECT_EQ(ev.side[0].attacks & Squares({"b3", "g3"}), Squares({"b3", "g3"}));
+}
+
+// The lazy exit reads the passed pawns off the board before any pawn list
+// exists; the set must be the lists' own, edge files, pawns side by side
+// and more pawns than a list holds (which no position reaches) included.
+TEST(TermsPawnAnalysis, PassedPawnsReadOffTheBoardMatchTheLists) {
+  const char* const fens[] = {
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+      "4k3/p6p/8/1P4P1/8/8/P6P/4K3 w - - 0 1",
+      "4k3/1p4p1/8/P6P/p6p/8/1P4P1/4K3 b - - 0 1",
+      "4k3/8/3pP3/3Pp3/8/8/8/4K3 w - - 0 1",
+      "8/2k5/p1p5/P1Pp4/1P1P2p1/6P1/5K2/8 w - - 0 1",
+  };
+  for (const char* fen : fens) {
+    const Board board = MakeBoard(fen);
+    Evaluator ev;
+    ev.Clear();
+    ev.FindPassedPawns(board);
+    for (int c = 0; c < 2; ++c)
+      EXPECT_EQ(eval_terms::PassedPawnSet(c, board.pieces[c].pawns, board.pieces[c ^ 1].pawns),
+                ev.pawns[c].passed)
+          << fen << " colour " << c;
+  }
+  // 21 pawns on ranks 5 to 7 behind a lone enemy pawn: the list keeps the
+  // 18 lowest, a5 to e7.
+  const Bitboard crowd = (RankMask(4) & FILES_UP_TO[4]) | RankMask(5) | RankMask(6);
+  EXPECT_EQ(eval_terms::PassedPawnSet(WHITE, crowd, Squares({"a2"})), crowd & ~Squares({"f7", "g7", "h7"}));
+
+  const Board board = MakeBoard("4k3/p6p/8/1P4P1/8/8/P6P/4K3 w - - 0 1");
+  EXPECT_EQ(eval_terms::PassedPawnSet(WHITE, board.pieces[WHITE].pawns, board.pieces[BLACK].pawns), 0u);
+  EXPECT_EQ(eval_terms::PassedPawnSet(BLACK, board.pieces[BLACK].pawns, board.pieces[WHITE].pawns), 0u);
 }
 
 TEST(TermsPawnAnalysis, SideWithoutPawnsHasEmptyClasses) {
