@@ -6,8 +6,8 @@
 
 #include "bench.h"
 #include "core/move_generator.h"
-#include "engine/game/move_text.h"
-#include "engine/game/user_board.h"
+#include "game/move_text.h"
+#include "game/user_board.h"
 
 namespace {
 

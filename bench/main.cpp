@@ -6,8 +6,8 @@
 
 #include "bench.h"
 #include "core/board.h"
-#include "engine/game/startup.h"
-#include "engine/game/user_board.h"
+#include "game/user_board.h"
+#include "search/startup.h"
 
 namespace OrvexBench {
 namespace {

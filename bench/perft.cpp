@@ -11,7 +11,7 @@
 
 #include "bench.h"
 #include "core/board.h"
-#include "engine/game/move_text.h"
+#include "game/move_text.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "bench.h"
 #include "core/board.h"
-#include "engine/game/move_text.h"
+#include "game/move_text.h"
 #include "search/search_bench.h"
 #include "search/search_tree.h"
 #include "search/time_manager.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/command.h"
-#include "engine/game/chess_clock.h"
+#include "game/chess_clock.h"
 
 class Engine;
 

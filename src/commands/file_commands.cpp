@@ -11,8 +11,8 @@
 #include "commands/command_framework.h"
 #include "engine/basic_protocol.h"
 #include "engine/engine.h"
-#include "engine/game/game_info.h"
-#include "engine/game/user_board.h"
+#include "game/game_info.h"
+#include "game/user_board.h"
 #include "util/atomic_file.h"
 #include "util/header_constants.h"
 

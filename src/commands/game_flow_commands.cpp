@@ -6,8 +6,8 @@
 #include "commands/command_framework.h"
 #include "engine/basic_protocol.h"
 #include "engine/engine.h"
-#include "engine/game/move_text.h"
 #include "engine/search_requests.h"
+#include "game/move_text.h"
 #include "util/header_constants.h"
 
 namespace OrvexInterfaces {

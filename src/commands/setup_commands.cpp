@@ -4,8 +4,8 @@
 #include "engine/basic_protocol.h"
 #include "engine/engine.h"
 #include "engine/engine_services.h"
-#include "engine/game/edit_board.h"
 #include "engine/search_requests.h"
+#include "game/edit_board.h"
 #include "util/header_constants.h"
 #include "util/output_log.h"
 

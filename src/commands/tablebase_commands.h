@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/command.h"
-#include "engine/game/user_board.h"
+#include "game/user_board.h"
 
 class Engine;
 

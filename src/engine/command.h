@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/game/user_board.h"
+#include "game/user_board.h"
 #include "search/search_request.h"
 #include "util/header_constants.h"
 #include "util/orvex_exception.h"

@@ -5,7 +5,7 @@
 #include "engine/basic_protocol.h"
 #include "engine/command.h"
 #include "engine/engine_services.h"
-#include "engine/game/move_text.h"
+#include "game/move_text.h"
 #include "search/search.h"
 #include "util/header_constants.h"
 #include "util/output_log.h"

@@ -7,9 +7,9 @@
 
 #include "core/board.h"
 #include "engine/draw_resign_advisor.h"
-#include "engine/game/chess_clock.h"
-#include "engine/game/user_board.h"
 #include "engine/players.h"
+#include "game/chess_clock.h"
+#include "game/user_board.h"
 
 class Search;
 namespace OrvexInterfaces {

@@ -11,7 +11,7 @@
 #include "bitbases/bitbases.h"
 #include "core/hash.h"
 #include "engine/engine_driver.h"
-#include "engine/game/startup.h"
+#include "search/startup.h"
 #include "util/conversions.h"
 #include "util/header_constants.h"
 #include "util/terminal.h"

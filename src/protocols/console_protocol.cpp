@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "engine/engine.h"
-#include "engine/game/user_board.h"
+#include "game/user_board.h"
 #include "search/search.h"
 #include "util/header_constants.h"
 #include "util/output_log.h"

@@ -6,8 +6,8 @@
 
 #include "core/move_generator.h"
 #include "core/score.h"
-#include "engine/game/move_text.h"
-#include "engine/game/user_board.h"
+#include "game/move_text.h"
+#include "game/user_board.h"
 #include "search/root_moves.h"
 #include "search/search.h"
 #include "search/search_tree.h"

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "core/hash.h"
-#include "engine/game/move_text.h"
 #include "eval/position_type.h"
+#include "game/move_text.h"
 #include "search/search_tree.h"
 #include "util/output_log.h"
 

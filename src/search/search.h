@@ -9,7 +9,7 @@
 
 #include "core/board.h"
 #include "core/score.h"
-#include "engine/game/user_board.h"
+#include "game/user_board.h"
 #include "search/root_moves.h"
 #include "search/search_driver.h"
 #include "search/search_request.h"

@@ -1,6 +1,6 @@
 #include "search/search_bench.h"
 
-#include "engine/game/user_board.h"
+#include "game/user_board.h"
 #include "search/fresh_state.h"
 #include "search/search.h"
 #include "search/search_tree.h"

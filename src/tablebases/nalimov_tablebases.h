@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "settings/orvex_exception.h"
+#include "util/orvex_exception.h"
 
 struct Board;
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "core/score.h"
-#include "settings/orvex_exception.h"
+#include "util/orvex_exception.h"
 
 struct Board;
 

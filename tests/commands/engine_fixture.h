@@ -23,8 +23,8 @@
 #include "engine/engine.h"
 #include "engine/engine_driver.h"
 #include "engine/engine_services.h"
-#include "engine/game/edit_board.h"
 #include "engine/input_reader.h"
+#include "game/edit_board.h"
 #include "search/search.h"
 #include "util/conversions.h"
 

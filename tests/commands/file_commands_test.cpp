@@ -16,7 +16,7 @@
 
 #include "commands/engine_fixture.h"
 #include "common/file_size_limit.h"
-#include "engine/game/game_info.h"
+#include "game/game_info.h"
 #include "util/temp_dir.h"
 
 namespace engine_test {

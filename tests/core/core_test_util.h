@@ -9,8 +9,8 @@
 
 #include "core/board.h"
 #include "core/perft.h"
-#include "engine/game/fen.h"
-#include "engine/game/user_board.h"
+#include "game/fen.h"
+#include "game/user_board.h"
 
 namespace core_test {
 

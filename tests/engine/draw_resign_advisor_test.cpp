@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/game/game_test_helpers.h"
+#include "game/game_test_helpers.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "core/core_test_util.h"
 #include "core/hash.h"
 #include "core/move_generator.h"
-#include "engine/game/user_board.h"
 #include "eval/evaluator.h"
 #include "eval/position_type.h"
+#include "game/user_board.h"
 #include "terms_test_fixture.h"
 
 // Counts allocations so the tests can show that an evaluation makes none.

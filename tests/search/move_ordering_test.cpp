@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/move_generator.h"
-#include "engine/game/move_text.h"
+#include "game/move_text.h"
 #include "search/fresh_state.h"
 #include "search/history.h"
 #include "search/search.h"

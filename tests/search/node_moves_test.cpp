@@ -7,7 +7,7 @@
 
 #include "core/hash.h"
 #include "core/move_generator.h"
-#include "engine/game/move_text.h"
+#include "game/move_text.h"
 #include "search/fresh_state.h"
 #include "search/search.h"
 #include "search/search_tree.h"

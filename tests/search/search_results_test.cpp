@@ -7,8 +7,8 @@
 
 #include "core/hash.h"
 #include "core/move_generator.h"
-#include "engine/game/move_text.h"
 #include "eval/position_type.h"
+#include "game/move_text.h"
 #include "search/fresh_state.h"
 #include "search/search.h"
 #include "search/search_bench.h"

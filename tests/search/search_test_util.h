@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/game/user_board.h"
+#include "game/user_board.h"
 #include "search/search.h"
 #include "search/search_driver.h"
 

@@ -1,4 +1,4 @@
-#include "engine/game/pgn.h"
+#include "game/pgn.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "core/move_generator.h"
-#include "engine/game/edit_board.h"
-#include "engine/game/game_info.h"
-#include "engine/game/game_test_helpers.h"
-#include "engine/game/move_text.h"
-#include "engine/game/user_board.h"
+#include "game/edit_board.h"
+#include "game/game_info.h"
+#include "game/game_test_helpers.h"
+#include "game/move_text.h"
+#include "game/user_board.h"
 
 namespace {
 

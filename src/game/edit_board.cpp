@@ -1,4 +1,4 @@
-#include "engine/game/edit_board.h"
+#include "game/edit_board.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/board.h"
-#include "engine/game/user_board.h"
+#include "game/user_board.h"
 #include "game_test_helpers.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/game/chess_clock.h"
+#include "game/chess_clock.h"
 
 #include <utility>
 

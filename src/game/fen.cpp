@@ -1,11 +1,11 @@
-#include "engine/game/fen.h"
+#include "game/fen.h"
 
 #include <istream>
 #include <ostream>
 #include <vector>
 
-#include "engine/game/edit_board.h"
-#include "engine/game/stream_guard.h"
+#include "game/edit_board.h"
+#include "game/stream_guard.h"
 #include "util/checked_assert.h"
 #include "util/conversions.h"
 #include "util/header_constants.h"

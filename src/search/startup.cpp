@@ -1,4 +1,4 @@
-#include "engine/game/startup.h"
+#include "search/startup.h"
 
 #include "eval/evaluator.h"
 

@@ -1,4 +1,4 @@
-#include "engine/game/move_text.h"
+#include "game/move_text.h"
 
 #include <cstring>
 

@@ -11,7 +11,7 @@
 
 #include "core/board.h"
 #include "core/move_generator.h"
-#include "engine/game/user_board.h"
+#include "game/user_board.h"
 
 inline UserBoard GameFromFen(const std::string& fen) {
   UserBoard game;

@@ -1,4 +1,4 @@
-#include "engine/game/game_info.h"
+#include "game/game_info.h"
 
 #include "util/header_constants.h"
 #include "util/output_log.h"

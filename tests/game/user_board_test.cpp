@@ -1,12 +1,12 @@
 // The game with history: playing, taking back and replaying moves, the redo
 // list, the end of a game by rule and the texts of a status.
-#include "engine/game/user_board.h"
+#include "game/user_board.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/game/edit_board.h"
+#include "game/edit_board.h"
 #include "game_test_helpers.h"
 
 namespace {

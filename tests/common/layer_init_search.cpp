@@ -1,5 +1,5 @@
-// The game model and everything above it start the whole engine.
+// The search and everything above it start the whole engine.
 #include "common/layer_init.h"
-#include "engine/game/startup.h"
+#include "search/startup.h"
 
 void InitializeTestedLayers() { OrvexStartup::InitializeGlobals(); }

@@ -1,6 +1,6 @@
 // Start-up fills every layer's tables once; calling it again must not draw
 // new keys or refill anything.
-#include "engine/game/startup.h"
+#include "search/startup.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include <iosfwd>
 #include <string>
 
-#include "engine/game/game_info.h"
-#include "engine/game/user_board.h"
+#include "game/game_info.h"
+#include "game/user_board.h"
 
 // Longest tag line and longest word the reader accepts; anything longer is
 // malformed, so an endless line cannot grow without bound.

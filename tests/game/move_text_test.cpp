@@ -1,6 +1,6 @@
 // Move texts: the three writers and the tolerant reader, checked on hand-made
 // positions and, for whole move lists, against a plain reference SAN.
-#include "engine/game/move_text.h"
+#include "game/move_text.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "core/attacks.h"
 #include "core/board.h"
 #include "core/move_generator.h"
-#include "engine/game/user_board.h"
+#include "game/user_board.h"
 #include "game_test_helpers.h"
 
 namespace {

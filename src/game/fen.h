@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/board.h"
-#include "engine/game/user_board.h"
+#include "game/user_board.h"
 
 // Appends the six FEN fields of the board, with fullmove as field 6.
 void WriteFenFields(const Board& board, std::string& text, int64_t fullmove);

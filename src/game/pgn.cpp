@@ -1,4 +1,4 @@
-#include "engine/game/pgn.h"
+#include "game/pgn.h"
 
 #include <cstdint>
 #include <istream>
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/board.h"
-#include "engine/game/fen.h"
-#include "engine/game/move_text.h"
-#include "engine/game/stream_guard.h"
+#include "game/fen.h"
+#include "game/move_text.h"
+#include "game/stream_guard.h"
 #include "util/header_constants.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "engine/game/user_board.h"
+#include "game/user_board.h"
 
 #include "core/move_generator.h"
-#include "engine/game/edit_board.h"
-#include "engine/game/move_text.h"
+#include "game/edit_board.h"
+#include "game/move_text.h"
 #include "util/header_constants.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Chess clock: periods, repeats and increments, and the stopped and running
 // states of the game clock.
-#include "engine/game/chess_clock.h"
+#include "game/chess_clock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Position editor: lazy validation, castling inference and taking over a
 // board unchanged until the first edit.
-#include "engine/game/edit_board.h"
+#include "game/edit_board.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/game/user_board.h"
+#include "game/user_board.h"
 #include "game_test_helpers.h"
 
 namespace {

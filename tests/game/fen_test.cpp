@@ -1,6 +1,6 @@
 // FEN reading and writing: accepted and refused fields, exact round trips,
 // and a failing read that leaves the game as it was.
-#include "engine/game/fen.h"
+#include "game/fen.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/game/user_board.h"
+#include "game/user_board.h"
 #include "game_test_helpers.h"
 
 namespace {
