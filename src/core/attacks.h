@@ -41,6 +41,28 @@ inline Bitboard DiagonalAttacks(int s, const Board& b) { return A1H8Attacks(s, b
 #endif
 inline Bitboard LineAttacks(int s, const Board& b) { return StraightAttacks(s, b) | DiagonalAttacks(s, b); }
 
+// Squares a man of this kind and colour attacks from `square` on the board's
+// occupancy (a pawn's captures); none for no kind. Forced inline: callers
+// with a known kind keep only that kind's look-up.
+[[gnu::always_inline]] inline Bitboard AttacksFrom(int type, int square, int colour, const Board& board) {
+  switch (type) {
+    case PAWN:
+      return bitboard_tables.pawn_attacks[colour][square];
+    case KNIGHT:
+      return bitboard_tables.knight_attacks[square];
+    case BISHOP:
+      return DiagonalAttacks(square, board);
+    case ROOK:
+      return StraightAttacks(square, board);
+    case QUEEN:
+      return LineAttacks(square, board);
+    case KING:
+      return bitboard_tables.king_attacks[square];
+    default:
+      return 0;
+  }
+}
+
 // Attacks of a square along the line of a direction code (1-8); 0 for 0.
 inline Bitboard AttacksAlongDirection(int s, int direction, const Board& b) {
   switch (direction) {

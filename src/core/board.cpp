@@ -509,28 +509,6 @@ bool EnPassantOpensLine(const Board& board, int from, int to, int k, const Piece
          board.IsLineOpenToKing(from, k, pieces_of);
 }
 
-namespace {
-
-// Direct-check set of a piece kind standing against king square k.
-Bitboard CheckingSquares(const Board& b, int type, int colour, int k) {
-  switch (type) {
-    case PAWN:
-      return bitboard_tables.pawn_attacks[colour ^ 1][k];
-    case KNIGHT:
-      return bitboard_tables.knight_attacks[k];
-    case BISHOP:
-      return DiagonalAttacks(k, b);
-    case ROOK:
-      return StraightAttacks(k, b);
-    case QUEEN:
-      return LineAttacks(k, b);
-    default:
-      return 0;
-  }
-}
-
-}  // namespace
-
 // En-passant word test for the side `us`: the capture must answer a check by
 // the passed pawn, must not expose the own king (also along the rank the two
 // pawns leave), and its check bits must match what it really gives.
@@ -633,7 +611,8 @@ bool Board::IsMovePseudoLegal(Move move) const {
     direct = (FileAttacks(rook_to, *this) & Bit(enemy_king)) || (RankAttacks(f, *this) & Bit(enemy_king));
   } else if (p != KING) {
     const int standing = q ? q : p;
-    const Bitboard checks = CheckingSquares(*this, standing, s, enemy_king);
+    // A man checks from the squares the same kind of the king's colour attacks from the king.
+    const Bitboard checks = AttacksFrom(standing, enemy_king, o, *this);
     direct = (checks & Bit(t)) != 0;
     if (!direct && q && (checks & Bit(f)) && tb.direction[enemy_king][f] == tb.direction[f][t]) direct = true;
   }

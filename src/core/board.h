@@ -20,7 +20,9 @@ constexpr int KEY_STORAGE_SIZE = MAX_EARLIER_KEYS + MAX_BOARD_PLY;
 // or the 16-bit material balance.
 constexpr int MAX_MEN_PER_COLOUR = 16;
 
-constexpr int PIECE_VALUE[8] = {0, 100, 305, 315, 500, 1020, 0, 0};
+// Piece values by type, the king counting nothing: the material balance, and
+// every layer above that weighs material.
+inline constexpr int PIECE_VALUE[8] = {0, 100, 305, 315, 500, 1020, 0, 0};
 
 // The material balance as the board keeps it: within 16 bits, so that an
 // implausible set-up, which IsConsistent refuses later, cannot wrap it.

@@ -102,26 +102,6 @@ Bitboard WholeLine(int square, int direction) {
          bitboard_tables.rays[back - 1][square];
 }
 
-// Squares a piece of this type attacks from `square` on the board's occupancy.
-Bitboard AttacksFrom(int type, int square, int side, const Board& board) {
-  switch (type) {
-    case PAWN:
-      return bitboard_tables.pawn_attacks[side][square];
-    case KNIGHT:
-      return bitboard_tables.knight_attacks[square];
-    case BISHOP:
-      return DiagonalAttacks(square, board);
-    case ROOK:
-      return StraightAttacks(square, board);
-    case QUEEN:
-      return LineAttacks(square, board);
-    case KING:
-      return bitboard_tables.king_attacks[square];
-    default:
-      return 0;
-  }
-}
-
 }  // namespace
 
 int StaticExchangeEvaluation(Move move, const Board& board) {

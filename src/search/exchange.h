@@ -8,9 +8,14 @@
 // A king is worth more than all other material together: the exchange never
 // gives it up while the other side still has an attacker.
 inline constexpr int KING_EXCHANGE_VALUE = 32767;
-// Exchange piece values indexed by the signed piece code + 6 (Black negative).
+// Exchange piece values indexed by the signed piece code + 6 (Black negative):
+// the board's piece values but for the king, which differs on purpose.
+// clang-format off
 inline constexpr int EXCHANGE_VALUE[13] = {
-    -KING_EXCHANGE_VALUE, -1020, -500, -315, -305, -100, 0, 100, 305, 315, 500, 1020, KING_EXCHANGE_VALUE};
+    -KING_EXCHANGE_VALUE, -PIECE_VALUE[QUEEN], -PIECE_VALUE[ROOK], -PIECE_VALUE[BISHOP], -PIECE_VALUE[KNIGHT],
+    -PIECE_VALUE[PAWN], 0, PIECE_VALUE[PAWN],
+    PIECE_VALUE[KNIGHT], PIECE_VALUE[BISHOP], PIECE_VALUE[ROOK], PIECE_VALUE[QUEEN], KING_EXCHANGE_VALUE};
+// clang-format on
 
 // Material the side to move wins (positive) or loses by `move` when both sides
 // then recapture on its target square with their least valuable pieces and

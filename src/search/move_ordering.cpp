@@ -279,12 +279,14 @@ int TacticalMoveKey(Move move, int bound, const Board& board) {
   int base = CheckBonuses(bound)[check] + sp.tactical_moves_default_sorting_value;
   int gain = 0;
   bool complete = false;
+  // A promotion gains the new man for the pawn; other under-promotions than a
+  // checking knight count what they give up against a queen.
   if (promotion == QUEEN) {
-    gain = 920;
+    gain = PIECE_VALUE[QUEEN] - PIECE_VALUE[PAWN];
   } else if (promotion == KNIGHT && (check & 1)) {
-    gain = 205;
+    gain = PIECE_VALUE[KNIGHT] - PIECE_VALUE[PAWN];
   } else if (promotion != 0) {
-    gain = ORDERING_PIECE_VALUE[promotion] - 1020;
+    gain = PIECE_VALUE[promotion] - PIECE_VALUE[QUEEN];
     complete = true;
   }
   if (!complete) {
@@ -484,9 +486,8 @@ void ScoreTacticalMoves(Move* begin, Move*& end, Move hash_move, Move killer1, M
     if (p == end) break;
     const Move m = PlainMove(*p);
     int gain = 0;
-    if (MoveCaptured(m))
-      gain += ORDERING_PIECE_VALUE[MoveCaptured(m)] - ORDERING_PIECE_VALUE[MovePiece(m)] / 8;
-    if (MovePromotion(m)) gain += ORDERING_PIECE_VALUE[MovePromotion(m)] - 100;
+    if (MoveCaptured(m)) gain += PIECE_VALUE[MoveCaptured(m)] - PIECE_VALUE[MovePiece(m)] / 8;
+    if (MovePromotion(m)) gain += PIECE_VALUE[MovePromotion(m)] - PIECE_VALUE[PAWN];
     int key = checks[MoveCheckKind(m)] + sp.tactical_moves_minimum_sorting_value + MaterialSortingPart(gain) +
               DeterministicRand_16bit() % 10;
     if (gain >= gap) key += sp.wins_enough_material_to_reach_at_least_beta__quiescence;

@@ -22,8 +22,8 @@ class HistoryTable;
 inline constexpr int16_t POSITIONAL_MARGIN[POSITION_TYPE_NONE] = {
     285, 275, 300, 300, 300, 400, 400, 400, 400, 400, 500, 600, 600, 600, 1000, 3000, 5000, 700};
 
-// Piece values of the ordering (the king counts nothing).
-inline constexpr int ORDERING_PIECE_VALUE[8] = {0, 100, 305, 315, 500, 1020, 0, 0};
+// The ordering weighs men by the board's piece values.
+inline constexpr const int (&ORDERING_PIECE_VALUE)[8] = PIECE_VALUE;
 
 constexpr int MAX_ORDER_KEY = 511;
 

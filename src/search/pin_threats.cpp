@@ -28,21 +28,6 @@ Bitboard FullLines(int type, int square) {
 
 bool IsBetween(int square, int a, int b) { return bitboard_tables.between[a][b] & SquareBit(square); }
 
-// Whether the piece of `type` and colour `side` on `from` attacks `target` now.
-bool Attacks(int type, int side, int from, int target, const Board& board) {
-  switch (type) {
-    case PAWN:
-      return bitboard_tables.pawn_attacks[side][from] & SquareBit(target);
-    case KNIGHT:
-      return bitboard_tables.knight_attacks[from] & SquareBit(target);
-    case KING:
-      return bitboard_tables.king_attacks[from] & SquareBit(target);
-    default:
-      return (FullLines(type, from) & SquareBit(target)) &&
-             !(bitboard_tables.between[from][target] & board.occupied);
-  }
-}
-
 bool IsDefendedBy(int square, const Board& board, int side) {
   if (bitboard_tables.pawn_attacks[side ^ 1][square] & board.pieces[side].pawns) return true;
   return IsAttackedByPieces(square, board, board.pieces[side]);
@@ -77,7 +62,8 @@ int FollowPinAfterPinningSideMove(const PinThreatRecord& pin, Move m, const Boar
     return PIN_RENEWED;
   }
   out = pin;
-  return Attacks(type, pin.pinner_side, to, pin.pinned_square, board) ? PIN_RENEWED : PIN_CONTINUES;
+  const bool attacks = AttacksFrom(type, to, pin.pinner_side, board) & SquareBit(pin.pinned_square);
+  return attacks ? PIN_RENEWED : PIN_CONTINUES;
 }
 
 // The square of the piece that gave the check `pm` answered by `m`, or -1.

@@ -108,6 +108,51 @@ TEST(ReferenceChecks, AttackedByPiecesMatchesRayWalks) {
             << s;
 }
 
+// Squares a man of the kind and colour reaches from `from`: single steps for
+// pawns, knights and kings, ray walks for the sliders.
+Bitboard ReferenceAttacksFrom(int type, int from, int colour, Bitboard occupied) {
+  static const int KNIGHT_JUMPS[8][2] = {{1, 2},   {2, 1},   {2, -1}, {1, -2},
+                                         {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
+  static const int KING_STEPS[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+  const int forward = colour == WHITE ? 1 : -1;
+  const int pawn_steps[2][2] = {{-1, forward}, {1, forward}};
+  auto steps = [&](const auto& list) {
+    Bitboard result = 0;
+    for (const auto& step : list) {
+      const int f = (from & 7) + step[0], r = (from >> 3) + step[1];
+      if (f >= 0 && f < 8 && r >= 0 && r < 8) result |= SquareBit(r * 8 + f);
+    }
+    return result;
+  };
+  switch (type) {
+    case PAWN:
+      return steps(pawn_steps);
+    case KNIGHT:
+      return steps(KNIGHT_JUMPS);
+    case BISHOP:
+      return WalkLines(from, occupied, false);
+    case ROOK:
+      return WalkLines(from, occupied, true);
+    case QUEEN:
+      return WalkLines(from, occupied, false) | WalkLines(from, occupied, true);
+    case KING:
+      return steps(KING_STEPS);
+    default:
+      return 0;
+  }
+}
+
+// Every kind and colour from every square, the type fields' unused 0 and 7 included.
+TEST(ReferenceChecks, AttacksFromMatchesStepsAndRayWalks) {
+  for (const Board& board : Positions())
+    for (int type = 0; type <= 7; ++type)
+      for (int colour = WHITE; colour <= BLACK; ++colour)
+        for (int s = 0; s < 64; ++s)
+          ASSERT_EQ(AttacksFrom(type, s, colour, board),
+                    ReferenceAttacksFrom(type, s, colour, board.occupied))
+              << "type " << type << " colour " << colour << " from " << core_test::SquareText(s);
+}
+
 // File and rank steps of the direction codes 1-8, as the geometry numbers them.
 constexpr int DIRECTION_STEPS[9][2] = {{0, 0},  {-1, 0}, {1, 0},   {0, 1}, {0, -1},
                                        {-1, 1}, {1, 1},  {-1, -1}, {1, -1}};

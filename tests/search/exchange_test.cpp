@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <ostream>
 #include <random>
@@ -33,6 +35,13 @@ struct ExchangeCase {
 
 // Failures name the case instead of dumping its bytes.
 void PrintTo(const ExchangeCase& c, std::ostream* os) { *os << c.name; }
+
+// The exchange values stand for the signed piece codes -6 (Black's king) to 6.
+TEST(ExchangeValues, AreTheSignedPieceValuesWithAKingAboveAllElse) {
+  const std::array<int, 13> expected = {-32767, -1020, -500, -315, -305, -100, 0,
+                                        100,    305,   315,  500,  1020, 32767};
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), std::begin(EXCHANGE_VALUE)));
+}
 
 class StaticExchangeTest : public testing::TestWithParam<ExchangeCase> {};
 
