@@ -22,9 +22,6 @@ class HistoryTable;
 inline constexpr int16_t POSITIONAL_MARGIN[POSITION_TYPE_NONE] = {
     285, 275, 300, 300, 300, 400, 400, 400, 400, 400, 500, 600, 600, 600, 1000, 3000, 5000, 700};
 
-// The ordering weighs men by the board's piece values.
-inline constexpr const int (&ORDERING_PIECE_VALUE)[8] = PIECE_VALUE;
-
 constexpr int MAX_ORDER_KEY = 511;
 
 // The picker's stages, in the order their blocks are handed out. A stage

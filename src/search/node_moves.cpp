@@ -131,7 +131,7 @@ bool IsMoveWorthSearchingInQuiescence(Move move, int distance, int bound, int po
   const Board& board = tree.board;
   int need = bound - board.State().material - POSITIONAL_MARGIN[position_type];
   if (distance < -128 && k == 0 && (c == 0 || c == 1)) need += -distance;
-  int gain = ORDERING_PIECE_VALUE[k];
+  int gain = PIECE_VALUE[k];
   if (gain < need && (c == 2 || c == 3 || (c == 1 && m == KNIGHT))) gain += BestThreatAfterMove(move, board);
   if (gain < need) return false;
 

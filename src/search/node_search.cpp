@@ -551,8 +551,8 @@ int SearchTree::SearchMove(Node& node, Move m, int moves_taken, bool& skipped) {
   int reduction = node.razor_reduction;
 
   if (node.futility_on && check == 0) {
-    int gain = ORDERING_PIECE_VALUE[MoveCaptured(m)];
-    if (MovePromotion(m)) gain += ORDERING_PIECE_VALUE[MovePromotion(m)] - 100;
+    int gain = PIECE_VALUE[MoveCaptured(m)];
+    if (MovePromotion(m)) gain += PIECE_VALUE[MovePromotion(m)] - PIECE_VALUE[PAWN];
     if (node.futility_value + gain < bound) return 0;
   }
   if (node.history_pruning && !extended && moves_taken >= 10 && !IsTactical(m) &&
