@@ -78,6 +78,41 @@ TEST_F(ClockCommands, PonderingPlansWithTheEnginesOwnClock) {
   EXPECT_EQ(BuildSearchRequest(E(), REQUEST_ANALYSIS).max_time_limit, 0);
 }
 
+// Clocks beyond the int range of the limits (about 24 days) give the
+// longest budget there is, for the engine's move and for pondering alike,
+// however they were set.
+TEST_F(ClockCommands, HugeClocksGiveLongBudgets) {
+  const struct {
+    const char* line;
+    int kind;
+  } cases[] = {
+      {"time 2147483647", REQUEST_NORMAL},
+      {"time 214748365", REQUEST_NORMAL},  // the first that leaves int in milliseconds
+      {"otim 2147483647", REQUEST_PONDERING},
+      {"level 0 35791394:7 0", REQUEST_NORMAL},
+      {"level 0 35791394:7 2147483647", REQUEST_PONDERING},
+  };
+  for (const auto& c : cases) {
+    MakeDriver(false);
+    E().white.played_by_engine = true;
+    E().black.played_by_engine = false;
+    ASSERT_EQ(Run(c.line), "") << c.line;
+    const SearchRequest request = BuildSearchRequest(E(), c.kind);
+    const int side = c.kind == REQUEST_NORMAL ? WHITE : BLACK;
+    const TimeBudget longest = ComputeTimeBudget(E().clock.clocks[side].moves_left, INT_MAX, 0);
+    EXPECT_GT(longest.max_time_limit, 1800000000) << c.line;  // three weeks
+    EXPECT_EQ(request.max_time_limit, longest.max_time_limit) << c.line;
+    EXPECT_EQ(request.variable_time_limit, longest.variable_time_limit) << c.line;
+  }
+  // Increments on a huge clock leave it huge.
+  MakeDriver(false);
+  Run("level 0 35791394:7 2147483647");
+  for (int i = 0; i < 8; ++i) Run(i % 2 == 0 ? "e2e4" : "e7e5");
+  EXPECT_GT(E().clock.clocks[WHITE].remaining_ms, int64_t{INT_MAX});
+  EXPECT_EQ(BuildSearchRequest(E(), REQUEST_NORMAL).max_time_limit,
+            ComputeTimeBudget(-1, INT_MAX, 0, 4).max_time_limit);
+}
+
 TEST_F(ClockCommands, LevelInstallsOneStoppedPeriodForBothSides) {
   struct Case {
     const char* line;
