@@ -18,13 +18,12 @@ namespace {
 constexpr int64_t MS_PER_SECOND = 1000;
 constexpr int64_t MS_PER_CENTISECOND = 10;
 
-// Seconds (or any count) times a unit, kept within the int range so that
-// absurd values neither overflow nor fail.
-int ScaledToInt(int64_t value, int64_t unit) {
-  const int64_t product = value * unit;
-  if (product > INT_MAX) return INT_MAX;
-  if (product < INT_MIN) return INT_MIN;
-  return static_cast<int>(product);
+// Milliseconds kept within the int range of a period, so that absurd values
+// neither overflow nor fail.
+int SaturatedMs(int64_t ms) {
+  if (ms > INT_MAX) return INT_MAX;
+  if (ms < INT_MIN) return INT_MIN;
+  return static_cast<int>(ms);
 }
 
 // The side whose clock "time" sets: the engine's, when it plays exactly one
@@ -79,7 +78,7 @@ void Command_st::Execute(Engine& engine) {
     RefuseUnless(seconds >= 0, ERR_ARGUMENT_OUT_OF_BOUNDS, text);
     preconditions_checked = true;
   }
-  engine.settings.fixed_time_ms = ScaledToInt(seconds, MS_PER_SECOND);
+  engine.settings.fixed_time_ms = SaturatedMs(seconds * MS_PER_SECOND);
   done = true;
 }
 
@@ -98,13 +97,14 @@ void Command_SetTimeControl::SetTimeControls(Engine& engine, const PlayerClock& 
 }
 
 TimeControlPeriod Command_Level::Period() const {
-  return TimeControlPeriod{moves == 0 ? -1 : moves, ScaledToInt(base_seconds, MS_PER_SECOND),
-                           ScaledToInt(increment_seconds, MS_PER_SECOND), -1};
+  return TimeControlPeriod{moves == 0 ? -1 : moves, SaturatedMs(base_ms), SaturatedMs(increment_ms), -1};
 }
 
 void Command_Level::Execute(Engine& engine) {
   if (!preconditions_checked) {
-    RefuseUnless(moves >= 0 && base_seconds >= 1 && increment_seconds >= 0, ERR_ARGUMENT_OUT_OF_BOUNDS, text);
+    // The base is at least a second, as it was while it was read in whole seconds.
+    RefuseUnless(moves >= 0 && base_ms >= MS_PER_SECOND && increment_ms >= 0, ERR_ARGUMENT_OUT_OF_BOUNDS,
+                 text);
     preconditions_checked = true;
   }
   const PlayerClock clock(std::vector<TimeControlPeriod>{Period()});
@@ -129,10 +129,10 @@ void Command_Tc::ParseTimeControlPeriods(const std::string& list_text,
   try {
     for (std::size_t i = 0; i < tokens.size(); i += 3) {
       const int moves = TextToInt(tokens[i]);
-      const int seconds = ParseTimeSpec(tokens[i + 1]);
-      const int increment = TextToInt(tokens[i + 2]);
-      parsed.push_back(TimeControlPeriod{moves == 0 ? -1 : moves, ScaledToInt(seconds, MS_PER_SECOND),
-                                         ScaledToInt(increment, MS_PER_SECOND), 0});
+      const int64_t time_ms = ParseTimeSpecMs(tokens[i + 1]);
+      const int64_t increment_ms = ParseSecondsMs(tokens[i + 2]);
+      parsed.push_back(
+          TimeControlPeriod{moves == 0 ? -1 : moves, SaturatedMs(time_ms), SaturatedMs(increment_ms), 0});
     }
   } catch (const string_conversion_error&) {
     throw ErrorCommand(ERROR_KIND_ERROR, ERR_INTEGER_EXPECTED, command_text);

@@ -2,6 +2,7 @@
 // (st) or depth (sd) per move, and the time controls of level and tc.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -53,19 +54,21 @@ class Command_SetTimeControl : public Command {
 
 class Command_Level : public Command_SetTimeControl {
  public:
-  Command_Level(int moves_per_period, int base_seconds_per_period, int increment_per_move,
+  Command_Level(int moves_per_period, int64_t base_ms_per_period, int64_t increment_ms_per_move,
                 const std::string& command_text)
       : Command_SetTimeControl(command_text),
         moves(moves_per_period),
-        base_seconds(base_seconds_per_period),
-        increment_seconds(increment_per_move) {}
+        base_ms(base_ms_per_period),
+        increment_ms(increment_ms_per_move) {}
   void Execute(Engine& engine) override;
   // The one period level installs for both sides.
   TimeControlPeriod Period() const;
 
   int moves;
-  int base_seconds;
-  int increment_seconds;
+  // Milliseconds: the increment, and the seconds of the base, may have a
+  // fraction.
+  int64_t base_ms;
+  int64_t increment_ms;
 };
 
 class Command_Tc : public Command_SetTimeControl {

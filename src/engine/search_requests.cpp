@@ -62,7 +62,9 @@ int ClockSide(const Engine& engine, int kind) {
 TimeBudget ComputeTimeBudget(int moves_to_go, int64_t remaining_ms, int fixed_time_ms, int moves_played) {
   const bool moves_counted = moves_to_go != -1;
   const int64_t m = moves_counted ? moves_to_go : ASSUMED_MOVES_TO_GO;
-  const int32_t h = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(remaining_ms)));
+  // A clock beyond the int range of the limits (about 24 days) counts as
+  // that much, so that a huge clock gives a long budget, not a wrapped one.
+  const int64_t h = std::clamp<int64_t>(remaining_ms, INT32_MIN, INT32_MAX);
   TimeBudget budget{MIN_TIME_LIMIT_MS, MIN_TIME_LIMIT_MS};
   if (h > 0 && m > 0) {
     const int64_t least_reserve = MIN_RESERVE_MS + UNSEEN_MS_PER_MOVE_PLAYED * std::max(moves_played, 0);

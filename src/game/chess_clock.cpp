@@ -1,5 +1,7 @@
 #include "game/chess_clock.h"
 
+#include <algorithm>
+#include <climits>
 #include <utility>
 
 // ---- PlayerClock
@@ -62,7 +64,9 @@ void GameClock::Start() {
 int GameClock::TakeLap() {
   if (!timer.running) return 0;
   Timer now;
-  const int64_t used = timer.MillisecondsUntil(now);
+  // A lap beyond the int range (weeks) is charged in parts, the rest in
+  // the next lap, rather than wrapped.
+  const int64_t used = std::min<int64_t>(timer.MillisecondsUntil(now), INT_MAX);
   // Restamp by the whole milliseconds charged only: the fraction left over
   // counts in the next lap, so rounding never loses time over a game.
   timer.start = AddMilliseconds(timer.start, used);

@@ -1,5 +1,6 @@
 #include "protocols/command_parser.h"
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -52,9 +53,19 @@ int IntegerWord(const TokenizedLine& line, std::size_t k) {
   }
 }
 
-int TimeSpecWord(const TokenizedLine& line, std::size_t k) {
+// Minutes or minutes:seconds, in milliseconds.
+int64_t TimeSpecWord(const TokenizedLine& line, std::size_t k) {
   try {
-    return ParseTimeSpec(line.tokens[k]);
+    return ParseTimeSpecMs(line.tokens[k]);
+  } catch (const string_conversion_error&) {
+    Refuse(ERR_INTEGER_EXPECTED, line);
+  }
+}
+
+// Seconds, perhaps with a fraction, in milliseconds.
+int64_t SecondsWord(const TokenizedLine& line, std::size_t k) {
+  try {
+    return ParseSecondsMs(line.tokens[k]);
   } catch (const string_conversion_error&) {
     Refuse(ERR_INTEGER_EXPECTED, line);
   }
@@ -106,9 +117,9 @@ Command* BuildResult(BasicProtocol& /*protocol*/, const TokenizedLine& line) {
 Command* BuildLevel(BasicProtocol& /*protocol*/, const TokenizedLine& line) {
   RequireWordCount(line, 4);
   const int moves = IntegerWord(line, 1);
-  const int base_seconds = TimeSpecWord(line, 2);
-  const int increment = IntegerWord(line, 3);
-  return new Command_Level(moves, base_seconds, increment, line.text);
+  const int64_t base_ms = TimeSpecWord(line, 2);
+  const int64_t increment_ms = SecondsWord(line, 3);
+  return new Command_Level(moves, base_ms, increment_ms, line.text);
 }
 
 Command* BuildProtover(BasicProtocol& /*protocol*/, const TokenizedLine& line) {

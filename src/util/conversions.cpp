@@ -62,11 +62,19 @@ std::uint64_t TextToUnsigned(const std::string& text) {
 
 namespace {
 
-// The level command's minutes and seconds as seconds, rejected when they leave int.
-int CheckedSeconds(std::int64_t minutes, std::int64_t seconds) {
-  const std::int64_t total = minutes * 60 + seconds;
-  if (total > std::numeric_limits<int>::max()) throw string_conversion_error();
-  return static_cast<int>(total);
+constexpr std::int64_t MS_PER_SECOND = 1000;
+constexpr std::size_t MS_DIGITS = 3;
+
+bool AllDigits(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whole seconds plus decimal digits as milliseconds. Digits past the third
+// are dropped: a time is never read as more than its text says.
+std::int64_t WithFraction(int whole_seconds, const std::string& fraction) {
+  std::string thousandths = fraction.substr(0, MS_DIGITS);
+  thousandths.resize(MS_DIGITS, '0');
+  return std::int64_t{whole_seconds} * MS_PER_SECOND + std::stoi(thousandths);
 }
 
 int NonNegativeInt(const std::string& text) {
@@ -77,13 +85,35 @@ int NonNegativeInt(const std::string& text) {
 
 }  // namespace
 
-int ParseTimeSpec(const std::string& text) {
-  if (text == "0") return 10;
+// A point needs digits on both sides: "1." and ".5" are refused like any
+// other form no interface sends.
+std::int64_t ParseSecondsMs(const std::string& text) {
+  const std::size_t point = text.find('.');
+  if (point == std::string::npos) return std::int64_t{TextToInt(text)} * MS_PER_SECOND;
+  const bool negative = point > 0 && text[0] == '-';
+  const std::string whole = text.substr(negative ? 1 : 0, point - (negative ? 1 : 0));
+  const std::string fraction = text.substr(point + 1);
+  if (whole.empty() || fraction.empty() || !AllDigits(whole) || !AllDigits(fraction))
+    throw string_conversion_error();
+  const std::int64_t ms = WithFraction(TextToInt(whole), fraction);
+  return negative ? -ms : ms;
+}
+
+// Negative parts are refused, and so is a total whose whole seconds leave
+// int.
+std::int64_t ParseTimeSpecMs(const std::string& text) {
+  if (text == "0") return 10 * MS_PER_SECOND;
   const std::size_t colon = text.find(':');
-  if (colon == std::string::npos) return CheckedSeconds(NonNegativeInt(text), 0);
-  const int minutes = NonNegativeInt(text.substr(0, colon));
-  const int seconds = NonNegativeInt(text.substr(colon + 1));
-  return CheckedSeconds(minutes, seconds);
+  std::int64_t total_ms = 0;
+  if (colon == std::string::npos) {
+    total_ms = std::int64_t{NonNegativeInt(text)} * 60 * MS_PER_SECOND;
+  } else {
+    const std::int64_t seconds_ms = ParseSecondsMs(text.substr(colon + 1));
+    if (seconds_ms < 0) throw string_conversion_error();
+    total_ms = std::int64_t{NonNegativeInt(text.substr(0, colon))} * 60 * MS_PER_SECOND + seconds_ms;
+  }
+  if (total_ms / MS_PER_SECOND > std::numeric_limits<int>::max()) throw string_conversion_error();
+  return total_ms;
 }
 
 std::uint64_t ParseSize(const std::string& text) {

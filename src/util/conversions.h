@@ -32,8 +32,12 @@ std::string UnsignedToText(std::uint64_t value);
 int TextToInt(const std::string& text);
 // Decimal digits only, no leading zero (except "0" itself), at most 2^64-1.
 std::uint64_t TextToUnsigned(const std::string& text);
-// Minutes or minutes:seconds of the level command, in seconds ("0" is 10).
-int ParseTimeSpec(const std::string& text);
+// Seconds as a decimal number, in milliseconds: what TextToInt takes, then
+// optionally a point and at least one digit ("0.1" is 100, "-1.5" is -1500).
+std::int64_t ParseSecondsMs(const std::string& text);
+// Minutes or minutes:seconds of the level command, in milliseconds ("0" is
+// 10 seconds); the seconds may have a fraction, the minutes not.
+std::int64_t ParseTimeSpecMs(const std::string& text);
 // A byte count with an optional K/M/G/T suffix (either case).
 std::uint64_t ParseSize(const std::string& text);
 // "512 byte", "1.50 kilobyte", "32.00 megabyte", ...

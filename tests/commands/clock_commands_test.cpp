@@ -1,5 +1,7 @@
 // Clock and time-control commands: whose clock time and otim set, the
 // level period, tc lists and their refusals, st and sd.
+#include <climits>
+
 #include "commands/engine_fixture.h"
 #include "engine/search_requests.h"
 
@@ -76,15 +78,61 @@ TEST_F(ClockCommands, PonderingPlansWithTheEnginesOwnClock) {
   EXPECT_EQ(BuildSearchRequest(E(), REQUEST_ANALYSIS).max_time_limit, 0);
 }
 
+// Clocks beyond the int range of the limits (about 24 days) give the
+// longest budget there is, for the engine's move and for pondering alike,
+// however they were set.
+TEST_F(ClockCommands, HugeClocksGiveLongBudgets) {
+  const struct {
+    const char* line;
+    int kind;
+  } cases[] = {
+      {"time 2147483647", REQUEST_NORMAL},
+      {"time 214748365", REQUEST_NORMAL},  // the first that leaves int in milliseconds
+      {"otim 2147483647", REQUEST_PONDERING},
+      {"level 0 35791394:7 0", REQUEST_NORMAL},
+      {"level 0 35791394:7 2147483647", REQUEST_PONDERING},
+  };
+  for (const auto& c : cases) {
+    MakeDriver(false);
+    E().white.played_by_engine = true;
+    E().black.played_by_engine = false;
+    ASSERT_EQ(Run(c.line), "") << c.line;
+    const SearchRequest request = BuildSearchRequest(E(), c.kind);
+    const int side = c.kind == REQUEST_NORMAL ? WHITE : BLACK;
+    const TimeBudget longest = ComputeTimeBudget(E().clock.clocks[side].moves_left, INT_MAX, 0);
+    EXPECT_GT(longest.max_time_limit, 1800000000) << c.line;  // three weeks
+    EXPECT_EQ(request.max_time_limit, longest.max_time_limit) << c.line;
+    EXPECT_EQ(request.variable_time_limit, longest.variable_time_limit) << c.line;
+  }
+  // Increments on a huge clock leave it huge.
+  MakeDriver(false);
+  Run("level 0 35791394:7 2147483647");
+  for (int i = 0; i < 8; ++i) Run(i % 2 == 0 ? "e2e4" : "e7e5");
+  EXPECT_GT(E().clock.clocks[WHITE].remaining_ms, int64_t{INT_MAX});
+  EXPECT_EQ(BuildSearchRequest(E(), REQUEST_NORMAL).max_time_limit,
+            ComputeTimeBudget(-1, INT_MAX, 0, 4).max_time_limit);
+}
+
 TEST_F(ClockCommands, LevelInstallsOneStoppedPeriodForBothSides) {
   struct Case {
     const char* line;
     TimeControlPeriod period;
   };
   const Case cases[] = {
-      {"level 40 5 0", {40, 300000, 0, -1}},      {"level 0 2 12", {-1, 120000, 12000, -1}},
-      {"level 40 0 0", {40, 10000, 0, -1}},       {"level 0 0 0", {-1, 10000, 0, -1}},
+      {"level 40 5 0", {40, 300000, 0, -1}},
+      {"level 0 2 12", {-1, 120000, 12000, -1}},
+      {"level 40 0 0", {40, 10000, 0, -1}},
+      {"level 0 0 0", {-1, 10000, 0, -1}},
       {"level 30 1:30 2", {30, 90000, 2000, -1}},
+      // Fractions of a second, as interfaces send increments, kept to the millisecond.
+      {"level 0 0:03 0.1", {-1, 3000, 100, -1}},
+      {"level 0 0:10 0.1", {-1, 10000, 100, -1}},
+      {"level 40 0:30.5 1.5", {40, 30500, 1500, -1}},
+      {"level 0 1 0.0005", {-1, 60000, 0, -1}},
+      {"level 0 0:1.0 0", {-1, 1000, 0, -1}},
+      // Beyond the int range of a period: saturated, as before.
+      {"level 0 35791394:7 2147483647", {-1, INT_MAX, INT_MAX, -1}},
+      {"level 0 35791394:7.999 2147483647.999", {-1, INT_MAX, INT_MAX, -1}},
   };
   for (const Case& c : cases) {
     MakeDriver(false);
@@ -102,8 +150,20 @@ TEST_F(ClockCommands, LevelInstallsOneStoppedPeriodForBothSides) {
     }
   }
   MakeDriver(false);
-  for (const char* line : {"level -1 5 0", "level 40 0:0 0", "level 40 5 -1"})
+  // The base is at least a second, fraction or not.
+  for (const char* line : {"level -1 5 0", "level 40 0:0 0", "level 40 5 -1", "level 40 5 -0.5",
+                           "level 40 0:0.999 0", "level 40 0:00.5 0.1"})
     EXPECT_EQ(Run(line), std::string("ErrorCommand Error (argument out of bounds): ") + line);
+  // Words that are no number are refused as the line is parsed.
+  for (const char* line :
+       {"level 40 5 .5", "level 40 5 1.", "level 40 0.5 0", "level 40 0:30. 0", "level 40 5 0,5"}) {
+    try {
+      Run(line);
+      ADD_FAILURE() << line;
+    } catch (const ErrorCommand& error) {
+      EXPECT_EQ(error.What(), std::string("Error (integer argument expected): ") + line);
+    }
+  }
   EXPECT_EQ(E().clock.clocks[WHITE].periods[0].time_ms, 300000);  // unchanged
 }
 
@@ -120,6 +180,10 @@ TEST_F(ClockCommands, TcListsForBothSidesOrEach) {
       {"40 2:30 0 0 1 0; 0 3 2", {{40, 150000, 0, 0}, {-1, 60000, 0, 0}}, {{-1, 180000, 2000, 0}}},
       {"0 5 3", {{-1, 300000, 3000, 0}}, {{-1, 300000, 3000, 0}}},
       {"0 5 -1", {{-1, 300000, -1000, 0}}, {{-1, 300000, -1000, 0}}},
+      {"0 0:03 0.1", {{-1, 3000, 100, 0}}, {{-1, 3000, 100, 0}}},
+      {"40 2:30.5 0 0 1 1.5; 0 0:10 0.25", {{40, 150500, 0, 0}, {-1, 60000, 1500, 0}}, {{-1, 10000, 250, 0}}},
+      {"0 5 -0.5", {{-1, 300000, -500, 0}}, {{-1, 300000, -500, 0}}},
+      {"0 35791394:7.5 2147483647.5", {{-1, INT_MAX, INT_MAX, 0}}, {{-1, INT_MAX, INT_MAX, 0}}},
   };
   for (const Case& c : cases) {
     MakeDriver(false);
@@ -151,6 +215,10 @@ TEST_F(ClockCommands, TcRefusals) {
       {"   ", "last time control must not terminate"},
       {"0 5 0; 0 5 0; 0 5 0", "integer argument expected"},
       {"0 5 0 \"", "could not tokenize the input string"},
+      {"0 5 .5", "integer argument expected"},
+      {"0 5 1.", "integer argument expected"},
+      {"0 0.5 0", "integer argument expected"},
+      {"0 0:.5 0", "integer argument expected"},
   };
   for (const Case& c : cases) {
     Command_Tc tc(c.argument, "tc line");

@@ -113,7 +113,7 @@ inline Command* ParseTestLine(BasicProtocol&, const TokenizedLine& line) {
     if (word == "st" && w.size() == 2) return new Command_st(TextToInt(w[1]), t);
     if (word == "sd" && w.size() == 2) return new Command_sd(TextToInt(w[1]), t);
     if (word == "level" && w.size() == 4)
-      return new Command_Level(TextToInt(w[1]), ParseTimeSpec(w[2]), TextToInt(w[3]), t);
+      return new Command_Level(TextToInt(w[1]), ParseTimeSpecMs(w[2]), ParseSecondsMs(w[3]), t);
     if (word == "tc") return new Command_Tc(OrvexInterfaces::JoinTokens(w, 1), t);
     if (word == "setboard" && w.size() >= 2)
       return new Command_Setboard(OrvexInterfaces::JoinTokens(w, 1), t);

@@ -59,13 +59,27 @@ TEST(TimeBudget, LastMoveBeforeTheControlKeepsTheReserve) {
   }
 }
 
-TEST(TimeBudget, RemainingTimeIsReadAsItsLow32Bits) {
-  const TimeBudget wrapped = ComputeTimeBudget(-1, (int64_t{1} << 32) + 300000, 0);
-  EXPECT_EQ(wrapped.max_time_limit, 165000);
-  // A value whose low 32 bits are negative counts as no time left.
-  const TimeBudget negative = ComputeTimeBudget(-1, int64_t{0xFFFFFFFF}, 0);
-  EXPECT_EQ(negative.max_time_limit, 150);
-  EXPECT_EQ(negative.variable_time_limit, 150);
+// A clock beyond the int range counts as the largest one there is: a long
+// budget (about 21 days, the target 9.6 hours), never a wrapped one; and a
+// clock overstepped beyond that range is no time left.
+TEST(TimeBudget, HugeClocksSaturate) {
+  const TimeBudget longest = ComputeTimeBudget(-1, INT32_MAX, 0);
+  EXPECT_EQ(longest.max_time_limit, 2147483647 - 322122560 - 90000);
+  EXPECT_EQ(longest.variable_time_limit, 2147483647 / 62);
+  for (const int64_t ms : {int64_t{INT32_MAX} + 1, int64_t{21474836470}, (int64_t{1} << 32) + 300000,
+                           int64_t{0xFFFFFFFF}, INT64_MAX}) {
+    const TimeBudget budget = ComputeTimeBudget(-1, ms, 0);
+    EXPECT_EQ(budget.max_time_limit, longest.max_time_limit) << ms;
+    EXPECT_EQ(budget.variable_time_limit, longest.variable_time_limit) << ms;
+  }
+  EXPECT_EQ(ComputeTimeBudget(40, int64_t{21474836470}, 0).max_time_limit,
+            ComputeTimeBudget(40, INT32_MAX, 0).max_time_limit);
+  EXPECT_EQ(ComputeTimeBudget(-1, int64_t{21474836470}, 5000).max_time_limit, 5000);
+  for (const int64_t ms : {int64_t{INT32_MIN} - 1, int64_t{-21474836470}, int64_t{-21474836460}, INT64_MIN}) {
+    const TimeBudget budget = ComputeTimeBudget(-1, ms, 0);
+    EXPECT_EQ(budget.max_time_limit, 150) << ms;
+    EXPECT_EQ(budget.variable_time_limit, 150) << ms;
+  }
 }
 
 // A billion moves to go leave no share at all: both limits take the

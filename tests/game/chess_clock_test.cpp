@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+
 #include "util/timer.h"
 
 namespace {
@@ -112,6 +115,20 @@ TEST(GameClock, FractionsOfAMillisecondAddUpOverLaps) {
   }
   EXPECT_GE(charged, 24);
   EXPECT_LE(charged, 60);
+}
+
+TEST(GameClock, LapsBeyondTheIntRangeAreChargedInPartsNotWrapped) {
+  // Thirty days on the clock: more milliseconds than an int holds.
+  constexpr int64_t days_ms = int64_t{30} * 24 * 3600 * 1000;
+  GameClock clock(PlayerClock({{-1, 60000, 0, -1}}), 0);
+  clock.Start();
+  clock.timer.start.seconds -= days_ms / 1000;
+  EXPECT_EQ(clock.TakeLap(), INT_MAX);
+  // The rest stays on the clock for the next lap.
+  const int rest = clock.Stop();
+  EXPECT_GE(rest, days_ms - INT_MAX);
+  EXPECT_LE(rest, days_ms - INT_MAX + 200);
+  EXPECT_EQ(clock.clocks[0].remaining_ms, 60000 - rest);
 }
 
 TEST(GameClock, ConstructorsRestartTheClocksTheyCopy) {

@@ -125,6 +125,12 @@ TEST_F(ParserTest, RefusesWithTheReasonAndTheLineAsTyped) {
       {"level x 5 0", "Error (integer argument expected): level x 5 0"},
       {"level 40 5:x 0", "Error (integer argument expected): level 40 5:x 0"},
       {"level 40 5 y", "Error (integer argument expected): level 40 5 y"},
+      {"level 0 0:03 0.x", "Error (integer argument expected): level 0 0:03 0.x"},
+      {"level 0 0:03 .1", "Error (integer argument expected): level 0 0:03 .1"},
+      {"level 0 0:03 1.", "Error (integer argument expected): level 0 0:03 1."},
+      {"level 0 0.5 0", "Error (integer argument expected): level 0 0.5 0"},
+      {"level 0 0:30.x 0", "Error (integer argument expected): level 0 0:30.x 0"},
+      {"level 0 3 -0.5x", "Error (integer argument expected): level 0 3 -0.5x"},
       {"protover", "Error (wrong number of arguments): protover"},
       {"protover two", "Error (integer argument expected): protover two"},
       {"setboard", "Error (missing parameters): setboard"},
@@ -223,6 +229,33 @@ TEST_F(ParserTest, BuildsEachWordsClassWithTheTextAsTyped) {
   }
 }
 
+// time and otim take the same numbers, and refuse the same words.
+TEST_F(ParserTest, TimeAndOtimAcceptTheSameNumbers) {
+  const std::pair<const char*, int> accepted[] = {{"0", 0},
+                                                  {"-0", 0},
+                                                  {"6000", 6000},
+                                                  {"-250", -250},
+                                                  {"00012", 12},
+                                                  {"2147483647", 2147483647},
+                                                  {"-2147483647", -2147483647}};
+  for (const auto& [argument, centiseconds] : accepted) {
+    EXPECT_EQ(As<Command_Time>(Parse(std::string("time ") + argument)).centiseconds, centiseconds)
+        << argument;
+    EXPECT_EQ(As<Command_Otim>(Parse(std::string("otim ") + argument)).centiseconds, centiseconds)
+        << argument;
+  }
+  for (const char* argument : {"-2147483648", "2147483648", "1.5", "+5", "x", "1e3"}) {
+    for (const std::string word : {"time ", "otim "}) {
+      try {
+        Parse(word + argument);
+        ADD_FAILURE() << word << argument << " accepted";
+      } catch (const ErrorCommand& error) {
+        EXPECT_EQ(error.What(), "Error (integer argument expected): " + word + argument);
+      }
+    }
+  }
+}
+
 TEST_F(ParserTest, PassesTheArgumentsConverted) {
   EXPECT_EQ(As<Command_st>(Parse("st 0")).seconds, 0);
   EXPECT_EQ(As<Command_sd>(Parse("sd 007")).depth, 7);
@@ -232,15 +265,31 @@ TEST_F(ParserTest, PassesTheArgumentsConverted) {
   EXPECT_EQ(As<Command_UsermoveNewStyle>(Parse("usermove e2e4")).move_text, "e2e4");
   EXPECT_EQ(As<Command_UsermoveOldStyle>(Parse("e7e8q")).move_text, "e7e8q");
 
-  auto level = Parse("level 40 5 0");
-  EXPECT_EQ(As<Command_Level>(level).moves, 40);
-  EXPECT_EQ(As<Command_Level>(level).base_seconds, 300);
-  EXPECT_EQ(As<Command_Level>(level).increment_seconds, 0);
-  auto level_with_seconds = Parse("level 0 2:30 12");
-  EXPECT_EQ(As<Command_Level>(level_with_seconds).moves, 0);
-  EXPECT_EQ(As<Command_Level>(level_with_seconds).base_seconds, 150);
-  EXPECT_EQ(As<Command_Level>(level_with_seconds).increment_seconds, 12);
-  EXPECT_EQ(As<Command_Level>(Parse("level 40 0 0")).base_seconds, 10);
+  EXPECT_EQ(As<Command_Level>(Parse("level 40 5 0")).moves, 40);
+  EXPECT_EQ(As<Command_Level>(Parse("level 0 2:30 12")).moves, 0);
+  // Base and increment in milliseconds; both may have a fraction of a second.
+  const struct {
+    const char* line;
+    int64_t base_ms;
+    int64_t increment_ms;
+  } levels[] = {
+      {"level 40 5 0", 300000, 0},
+      {"level 0 2:30 12", 150000, 12000},
+      {"level 40 0 0", 10000, 0},
+      {"level 0 0:03 0.1", 3000, 100},
+      {"level 0 0:10 0.1", 10000, 100},
+      {"level 0 0:30.5 1.5", 30500, 1500},
+      {"level 0 1 0.1239", 60000, 123},
+      // Out of bounds, refused when the command runs.
+      {"level 0 1 -1", 60000, -1000},
+      {"level 0 1 -0.5", 60000, -500},
+      {"level 0 35791394:7 2147483647", 2147483647000, 2147483647000},
+  };
+  for (const auto& c : levels) {
+    auto level = Parse(c.line);
+    EXPECT_EQ(As<Command_Level>(level).base_ms, c.base_ms) << c.line;
+    EXPECT_EQ(As<Command_Level>(level).increment_ms, c.increment_ms) << c.line;
+  }
 
   EXPECT_EQ(As<Command_Result>(Parse("result 1-0 {White mates}")).result_word, "1-0");
   EXPECT_EQ(As<Command_Setboard>(Parse("setboard 8/8/8/8/8/8/8/K1k5   w - - 0 1")).fen,
@@ -322,7 +371,7 @@ TEST_F(ParserTest, EveryFrontEndSpeaksTheSameLanguage) {
   for (BasicProtocol* front_end : front_ends) {
     front_end->services = &services;
     std::unique_ptr<Command> level(front_end->ParseLine("level 40 5 0"));
-    EXPECT_EQ(As<Command_Level>(level).base_seconds, 300);
+    EXPECT_EQ(As<Command_Level>(level).base_ms, 300000);
     std::unique_ptr<Command> move(front_end->ParseLine("usermove e2e4"));
     EXPECT_EQ(As<Command_UsermoveNewStyle>(move).move_text, "e2e4");
     try {

@@ -207,17 +207,25 @@ def start_player(binary, name, level, ponder, trace):
     return player
 
 
+def seconds_ms(text):
+    """Decimal seconds in whole milliseconds, further digits dropped."""
+    whole, _, fraction = text.partition(".")
+    return int(whole) * 1000 + int((fraction + "000")[:3])
+
+
 def parse_level(level):
     """(moves per period, 0 for the whole game; base ms; increment ms)."""
     try:
         moves, base, increment = level.split()
+        # Seconds may have a fraction (the increment, and in a
+        # minutes:seconds base), kept to the millisecond.
         if ":" in base:
             minutes, seconds = base.split(":")
-            base_s = int(minutes) * 60 + int(seconds)
+            base_ms = int(minutes) * 60000 + seconds_ms(seconds)
         else:
             # As the engine reads it: minutes, with "0" standing for 10 s.
-            base_s = int(base) * 60 if base != "0" else 10
-        return int(moves), base_s * 1000, int(increment) * 1000
+            base_ms = int(base) * 60000 if base != "0" else 10000
+        return int(moves), base_ms, seconds_ms(increment)
     except ValueError:
         raise SystemExit("referee: bad --level %r (MOVES BASE INCREMENT, e.g. \"40 0:04 0\")" % level)
 

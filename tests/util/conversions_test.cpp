@@ -44,20 +44,61 @@ TEST(Conversions, TextToUnsigned) {
     EXPECT_TRUE(Rejects(TextToUnsigned, text)) << '"' << text << '"';
 }
 
-TEST(Conversions, ParseTimeSpec) {
-  const std::pair<const char*, int> cases[] = {{"0", 10},
-                                               {"00", 0},
-                                               {"5", 300},
-                                               {"2:30", 150},
-                                               {"0:0", 0},
-                                               {"1:75", 135},
-                                               {"35791394", 2147483640},
-                                               {"35791394:7", 2147483647}};
-  for (const auto& [text, seconds] : cases) EXPECT_EQ(ParseTimeSpec(text), seconds) << text;
-  // Products that leave int and negative parts are refused, not wrapped.
-  for (const char* text : {":30", "2:", "", "x", "35791395", "35791394:8", "2147483647", "1:2147483647", "-1",
-                           "-1:30", "1:-30", "1:2:3"})
-    EXPECT_TRUE(Rejects(ParseTimeSpec, text)) << '"' << text << '"';
+TEST(Conversions, ParseTimeSpecMs) {
+  const std::pair<const char*, std::int64_t> cases[] = {{"0", 10000},
+                                                        {"00", 0},
+                                                        {"5", 300000},
+                                                        {"2:30", 150000},
+                                                        {"0:0", 0},
+                                                        {"1:75", 135000},
+                                                        {"35791394", 2147483640000},
+                                                        {"35791394:7", 2147483647000},
+                                                        // Seconds with a fraction.
+                                                        {"0:30.5", 30500},
+                                                        {"2:30.25", 150250},
+                                                        {"0:0.001", 1},
+                                                        {"0:03.1", 3100},
+                                                        {"1:75.5", 135500},
+                                                        {"0:0.0", 0},
+                                                        {"0:1.2349", 1234},
+                                                        {"35791394:7.999", 2147483647999}};
+  for (const auto& [text, ms] : cases) EXPECT_EQ(ParseTimeSpecMs(text), ms) << text;
+  // Products that leave int and negative parts are refused, not wrapped;
+  // minutes take no fraction.
+  for (const char* text :
+       {":30",          "2:",   "",      "x",        "35791395",     "35791394:8", "2147483647",
+        "1:2147483647", "-1",   "-1:30", "1:-30",    "1:2:3",        "0.5",        "1.5:30",
+        "1:-0.5",       "1:.5", "1:30.", "1:30.5.1", "35791394:8.0", "1:30,5",     "1:30.5s"})
+    EXPECT_TRUE(Rejects(ParseTimeSpecMs, text)) << '"' << text << '"';
+}
+
+// Integer forms are TextToInt's seconds exactly; decimals keep three digits
+// and drop the rest.
+TEST(Conversions, ParseSecondsMs) {
+  const std::pair<const char*, std::int64_t> cases[] = {{"0", 0},
+                                                        {"-0", 0},
+                                                        {"007", 7000},
+                                                        {"12", 12000},
+                                                        {"-1", -1000},
+                                                        {"2147483647", 2147483647000},
+                                                        {"-2147483647", -2147483647000},
+                                                        {"0.1", 100},
+                                                        {"1.5", 1500},
+                                                        {"00.50", 500},
+                                                        {"0.001", 1},
+                                                        {"0.0005", 0},
+                                                        {"1.9999", 1999},
+                                                        {"-0.5", -500},
+                                                        {"-1.25", -1250},
+                                                        {"3.000000000000000000001", 3000},
+                                                        {"2147483647.999", 2147483647999}};
+  for (const auto& [text, ms] : cases) EXPECT_EQ(ParseSecondsMs(text), ms) << text;
+  for (const char* text :
+       {"",     ".",     "-",     "-.",         ".5",           "-.5",         "1.",   "-1.",
+        "+0.5", "--0.5", "0-.5",  "1.-5",       "1.2.3",        "0,5",         " 0.5", "0.5 ",
+        "1e3",  "1.5e3", "0x1.8", "2147483648", "2147483648.0", "-2147483648", "inf",  "nan",
+        "y"})
+    EXPECT_TRUE(Rejects(ParseSecondsMs, text)) << '"' << text << '"';
 }
 
 TEST(Conversions, ParseSize) {
