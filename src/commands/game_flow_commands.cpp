@@ -55,7 +55,7 @@ void Command_New::Execute(Engine& engine) {
 
 void Command_Go::Execute(Engine& engine) {
   if (!preconditions_checked) {
-    const int state = engine.settings.search_state;
+    const SearchState state = engine.settings.search_state;
     if (state == SEARCH_STATE_NORMAL || state == SEARCH_STATE_ANALYZE)
       throw ErrorCommand(ERROR_KIND_ERROR, ERR_NOT_LEGAL_NOW, text);
     preconditions_checked = true;

@@ -16,7 +16,7 @@ namespace OrvexInterfaces {
 namespace {
 
 bool InForceOrAnalyzeMode(const Engine& engine) {
-  const int mode = engine.settings.game_mode;
+  const GameMode mode = engine.settings.game_mode;
   return mode == GAME_MODE_FORCE || mode == GAME_MODE_ANALYZE;
 }
 
@@ -29,7 +29,7 @@ void CheckCountAndMode(const Engine& engine, int count, const std::string& text)
 // The user may take back while the engine waits for the user's move (it may
 // be pondering meanwhile), or in force mode.
 bool RemoveAllowed(const Engine& engine) {
-  const int mode = engine.settings.game_mode;
+  const GameMode mode = engine.settings.game_mode;
   if (mode == GAME_MODE_FORCE) return true;
   if (mode != GAME_MODE_ONE_SIDE) return false;
   const PlayerInfo& to_move = engine.game.current.board.side_to_move == WHITE ? engine.white : engine.black;

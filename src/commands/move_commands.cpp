@@ -53,7 +53,7 @@ void Command_Move::Execute(Engine& engine) {
     AfterGameEnd(engine);
     return;
   }
-  const int state = engine.settings.search_state;
+  const SearchState state = engine.settings.search_state;
   if (state == SEARCH_STATE_PONDERING && SameMove(predicted_before, move)) {
     // Ponder hit: the pondering search goes on as the normal search.
     engine.search->PonderHit();

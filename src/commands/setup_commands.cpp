@@ -23,7 +23,7 @@ EditBoard EditBoardOf(const UserBoard& game) {
 
 void Command_SetupBoardCommands::Execute(Engine& engine) {
   if (!preconditions_checked) {
-    const int mode = engine.settings.game_mode;
+    const GameMode mode = engine.settings.game_mode;
     if (mode != GAME_MODE_FORCE && mode != GAME_MODE_ANALYZE)
       throw ErrorCommand(ERROR_KIND_ERROR, ERR_NEED_FORCE_MODE, text);
     preconditions_checked = true;

@@ -264,11 +264,11 @@ std::string PvToText(const Search& search) {
 
 const std::string& SearchModeName(int mode) {
   switch (mode) {
-    case 1:
+    case SEARCH_ANALYZE:
       return SEARCH_TYPE_ANALYZE;
-    case 2:
+    case SEARCH_PONDERING:
       return SEARCH_TYPE_PONDERING;
-    case 3:
+    case SEARCH_PUZZLE:
       return SEARCH_TYPE_PUZZLE;
     default:
       return SEARCH_TYPE_NORMAL;

@@ -14,6 +14,7 @@ class UserBoard;
 class EditBoard;
 class GameInfo;
 class Search;
+enum GameMode : int;  // engine/engine.h
 
 namespace OrvexInterfaces {
 
@@ -59,7 +60,7 @@ class BasicProtocol : public SearchReporter {
   // ---- Game replies
   virtual void SendHint(const std::string& move_text) = 0;
   virtual void SendMove(const std::string& move_text) = 0;
-  virtual void SendGameOver(int result, int reason, int game_mode) = 0;
+  virtual void SendGameOver(int result, int reason, GameMode game_mode) = 0;
   virtual void ReportPredictedMoveMade(const std::string& move_text) = 0;
   virtual void ReportCommandIgnored(const std::string& reason) = 0;
   virtual void ReportEditModeAborted() = 0;

@@ -18,7 +18,7 @@ struct EngineServices;
 }  // namespace OrvexInterfaces
 
 // What the search is doing.
-enum SearchState {
+enum SearchState : int {
   SEARCH_STATE_IDLE = 0,
   SEARCH_STATE_NORMAL = 1,
   SEARCH_STATE_PONDERING = 2,
@@ -27,7 +27,7 @@ enum SearchState {
 };
 
 // Whom the engine moves for.
-enum GameMode {
+enum GameMode : int {
   GAME_MODE_FORCE = 0,
   GAME_MODE_ONE_SIDE = 1,
   GAME_MODE_BOTH_SIDES = 2,
@@ -43,8 +43,8 @@ enum PredictedMoveCode {
 
 struct EngineSettings {
   bool ponder = false;
-  int search_state = SEARCH_STATE_IDLE;  // written by the driver (and a ponder hit)
-  int game_mode = GAME_MODE_ONE_SIDE;
+  SearchState search_state = SEARCH_STATE_IDLE;  // written by the driver (and a ponder hit)
+  GameMode game_mode = GAME_MODE_ONE_SIDE;
   int fixed_time_ms = 0;  // st; 0: none
   int depth_limit = 0;    // sd; 0: none
   int hint_time_ms = 1000;

@@ -39,7 +39,7 @@ void RunCommand(Engine& engine, const OrvexInterfaces::TokenizedLine& line) {
 
 }  // namespace
 
-int SearchModeToSearchState(int mode) {
+SearchState SearchModeToSearchState(SearchMode mode) {
   switch (mode) {
     case SEARCH_NORMAL:
       return SEARCH_STATE_NORMAL;
@@ -217,7 +217,7 @@ void EngineDriver::StartSearch(const SearchRequest& request, const UserBoard& ga
 }
 
 void EngineDriver::OnSearchFinished(bool discard) {
-  const int finished_state = engine->settings.search_state;
+  const SearchState finished_state = engine->settings.search_state;
   engine->settings.search_state = SEARCH_STATE_IDLE;
   if (discard) {
     if (finished_state == SEARCH_STATE_PUZZLE && engine->predicted_move == PREDICTED_HINT_PENDING)

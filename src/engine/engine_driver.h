@@ -16,6 +16,7 @@
 class Engine;
 class UserBoard;
 class InputReader;
+enum SearchState : int;  // engine/engine.h
 namespace OrvexInterfaces {
 class Command;
 }
@@ -80,5 +81,6 @@ class EngineDriver : public SearchDriver {
 
 // Writes the search-start record to the log only.
 void LogSearchStart(const UserBoard& game, const SearchRequest& request);
-// Search mode 0, 1, 2, 3 gives the search state 1, 3, 2, 4; others 0.
-int SearchModeToSearchState(int mode);
+// The search state a search of the mode runs in: normal, analyze, pondering
+// and puzzle (0, 1, 2, 3) give 1, 3, 2, 4; any other value idle (0).
+SearchState SearchModeToSearchState(SearchMode mode);

@@ -37,7 +37,7 @@ constexpr int64_t SAFETY_MS_PER_MOVE = 3000;
 constexpr float RESERVE_FRACTION = 0.15f;
 constexpr double HINT_TARGET_FRACTION = 0.75;
 
-int ClockSide(const Engine& engine, int kind) {
+int ClockSide(const Engine& engine, SearchRequestKind kind) {
   const int running = engine.clock.side_to_move;
   // Pondering plans the engine's next move while the opponent's clock runs.
   return kind == REQUEST_PONDERING ? 1 - running : running;
@@ -92,7 +92,7 @@ TimeBudget ComputeTimeBudget(int moves_to_go, int64_t remaining_ms, int fixed_ti
   return budget;
 }
 
-SearchRequest BuildSearchRequest(const Engine& engine, int kind) {
+SearchRequest BuildSearchRequest(const Engine& engine, SearchRequestKind kind) {
   SearchRequest request;
   switch (kind) {
     case REQUEST_NORMAL:
@@ -112,7 +112,7 @@ SearchRequest BuildSearchRequest(const Engine& engine, int kind) {
     case REQUEST_ANALYSIS:
       request.type = SEARCH_ANALYZE;
       break;
-    default:
+    case REQUEST_HINT:
       request.type = SEARCH_PUZZLE;
       request.max_time_limit = engine.settings.hint_time_ms;
       request.variable_time_limit = static_cast<int>(engine.settings.hint_time_ms * HINT_TARGET_FRACTION);
@@ -121,7 +121,7 @@ SearchRequest BuildSearchRequest(const Engine& engine, int kind) {
   return request;
 }
 
-void RequestSearch(const Engine& engine, int kind, const UserBoard& game) {
+void RequestSearch(const Engine& engine, SearchRequestKind kind, const UserBoard& game) {
   throw search_request_received_exception(BuildSearchRequest(engine, kind), game);
 }
 

@@ -10,7 +10,7 @@ class Engine;
 class UserBoard;
 
 // The caller's choice of search.
-enum SearchRequestKind {
+enum SearchRequestKind : int {
   REQUEST_NORMAL = 1,
   REQUEST_PONDERING = 2,
   REQUEST_ANALYSIS = 3,
@@ -30,10 +30,10 @@ TimeBudget ComputeTimeBudget(int moves_to_go, int64_t remaining_ms, int fixed_ti
 
 // The request a search of the given kind gets from the engine's clock and
 // settings.
-SearchRequest BuildSearchRequest(const Engine& engine, int kind);
+SearchRequest BuildSearchRequest(const Engine& engine, SearchRequestKind kind);
 // Throws search_request_received_exception with the request and a copy of
 // the game; never returns.
-[[noreturn]] void RequestSearch(const Engine& engine, int kind, const UserBoard& game);
+[[noreturn]] void RequestSearch(const Engine& engine, SearchRequestKind kind, const UserBoard& game);
 // Starts pondering on the predicted move (or on the move of a short puzzle
 // search when there is none); returns when there is nothing to ponder on.
 void RequestPonderSearch(const Engine& engine);

@@ -63,7 +63,7 @@ void ConsoleProtocol::SendMove(const std::string& move_text) {
   output_log << MSG_PLAYED << ": " << move_text << "\n";
 }
 
-void ConsoleProtocol::SendGameOver(int result, int reason, int /*game_mode*/) {
+void ConsoleProtocol::SendGameOver(int result, int reason, GameMode /*game_mode*/) {
   FlushOnExit flush;
   output_log << ERR_GAME_OVER << ": " << ResultText(result) << " (" << GameOverReasonText(result, reason)
              << ")\n";

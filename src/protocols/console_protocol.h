@@ -20,7 +20,7 @@ class ConsoleProtocol : public BasicProtocol {
 
   void SendHint(const std::string& move_text) override;
   void SendMove(const std::string& move_text) override;
-  void SendGameOver(int result, int reason, int game_mode) override;
+  void SendGameOver(int result, int reason, GameMode game_mode) override;
   void ReportPredictedMoveMade(const std::string& move_text) override;
   void ReportCommandIgnored(const std::string& reason) override;
   void ReportEditModeAborted() override;

@@ -31,7 +31,7 @@ void BasicXBoardProtocol::SendMove(const std::string& move_text) {
 }
 
 // The interface is not told of games that end in force or analyze mode.
-void BasicXBoardProtocol::SendGameOver(int result, int reason, int game_mode) {
+void BasicXBoardProtocol::SendGameOver(int result, int reason, GameMode game_mode) {
   if (game_mode == GAME_MODE_FORCE || game_mode == GAME_MODE_ANALYZE) return;
   FlushOnExit flush;
   output_log << ResultText(result) << " {" << GameOverReasonText(result, reason) << "}\n";

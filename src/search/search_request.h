@@ -2,7 +2,7 @@
 #pragma once
 
 // The kind of search a request asks for.
-enum SearchMode {
+enum SearchMode : int {
   SEARCH_NORMAL = 0,
   SEARCH_ANALYZE = 1,
   SEARCH_PONDERING = 2,
@@ -10,7 +10,7 @@ enum SearchMode {
 };
 
 struct SearchRequest {
-  int type = SEARCH_NORMAL;     // a SearchMode
+  SearchMode type = SEARCH_NORMAL;
   int max_depth = 0;            // 0: no depth limit
   int max_time_limit = 0;       // milliseconds, 0: none
   int variable_time_limit = 0;  // milliseconds

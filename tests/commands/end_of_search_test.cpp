@@ -166,7 +166,7 @@ TEST_F(EndOfSearch, DiscardedPonderingAndAnalysisPlayNothing) {
   MakeDriver(false);
   E().game.MakeMove(M("e4"));
   const Move e5 = M("e5");
-  for (const int state : {SEARCH_STATE_PONDERING, SEARCH_STATE_ANALYZE}) {
+  for (const SearchState state : {SEARCH_STATE_PONDERING, SEARCH_STATE_ANALYZE}) {
     EXPECT_EQ(FinishSearch(state, e5, 0, {e5}), "");
     EXPECT_EQ(E().settings.search_state, SEARCH_STATE_IDLE);
   }

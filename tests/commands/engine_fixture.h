@@ -47,7 +47,7 @@ class RecordingFrontEnd : public BasicProtocol {
   bool IsXBoard() const override { return !console_; }
   void SendHint(const std::string& text) override { Note("SendHint " + text); }
   void SendMove(const std::string& text) override { Note("SendMove " + text); }
-  void SendGameOver(int result, int reason, int mode) override {
+  void SendGameOver(int result, int reason, GameMode mode) override {
     Note("SendGameOver " + std::to_string(result) + " " + std::to_string(reason) + " " +
          std::to_string(mode));
   }
@@ -229,7 +229,7 @@ class DriverTest : public ::testing::Test {
   }
   // The end-of-search handler after a search of the given state; returns
   // the request it throws ("" when none).
-  std::string FinishSearch(int state, Move best, int score, const std::vector<Move>& pv,
+  std::string FinishSearch(SearchState state, Move best, int score, const std::vector<Move>& pv,
                            bool discard = false) {
     E().settings.search_state = state;
     Search& search = *E().search;

@@ -129,7 +129,7 @@ TEST_F(GameFlow, NewGivesTheRecordsTheStoredNamesAndRatings) {
 
 TEST_F(GameFlow, GoTakesTheSideToMoveAndStopsOnlyPondering) {
   MakeDriver(false);
-  for (const int state : {SEARCH_STATE_NORMAL, SEARCH_STATE_ANALYZE}) {
+  for (const SearchState state : {SEARCH_STATE_NORMAL, SEARCH_STATE_ANALYZE}) {
     E().settings.search_state = state;
     EXPECT_EQ(Run("go"), "ErrorCommand Error (command not legal now): go");
   }
@@ -192,7 +192,7 @@ TEST_F(GameFlow, AnalyzeExitAndMoveNow) {
   EXPECT_EQ(Run("analyze"), "");
   EXPECT_TRUE(Logged("ReportCommandIgnored game over"));
 
-  for (const int state : {SEARCH_STATE_IDLE, SEARCH_STATE_PONDERING, SEARCH_STATE_ANALYZE}) {
+  for (const SearchState state : {SEARCH_STATE_IDLE, SEARCH_STATE_PONDERING, SEARCH_STATE_ANALYZE}) {
     E().settings.search_state = state;
     EXPECT_EQ(Run("?"), "");
   }

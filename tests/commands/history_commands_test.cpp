@@ -76,7 +76,7 @@ TEST_F(HistoryCommands, RefusalsComeInTheirOrderAndChangeNothing) {
   struct Case {
     bool with_moves;
     bool with_redo;
-    int mode;
+    GameMode mode;
     bool undo;
     int count;
     std::string expected;
@@ -153,7 +153,7 @@ TEST_F(HistoryCommands, RemoveTakesBackTwoMovesWhenTheUserIsToMove) {
 TEST_F(HistoryCommands, RemoveRefusals) {
   struct Case {
     std::vector<std::string> moves;
-    int mode;
+    GameMode mode;
     std::string expected;
   };
   const Case cases[] = {

@@ -100,7 +100,7 @@ TEST_F(InfoCommands, HashResizeChecksKindThenSizeThenModeAndResizes) {
   struct Case {
     std::string kind;
     std::string size;
-    int mode;
+    GameMode mode;
     std::string reason;
   };
   const Case cases[] = {
@@ -200,7 +200,7 @@ TEST_F(InfoCommands, SearchStatusNamesTheRunningSearchOnly) {
   search.node_count = 4242;
   search.iteration_depth = 7;
   struct Case {
-    int state;
+    SearchState state;
     bool searching;
     bool game_over;
     bool shows_search;

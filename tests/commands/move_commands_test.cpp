@@ -13,7 +13,7 @@ class MoveCommand : public DriverTest {};
 TEST_F(MoveCommand, RefusalsQuoteTheLineAndChangeNothing) {
   MakeDriver(false);
   struct Case {
-    int search_state;
+    SearchState search_state;
     const char* line;
     const char* reply;
   };
@@ -107,7 +107,7 @@ TEST_F(MoveCommand, MatingMoveEndsTheGameByMode) {
     bool console;
     bool analyze;
     const char* reply;
-    int mode_after;
+    GameMode mode_after;
   };
   const Case cases[] = {
       {false, false, "", GAME_MODE_FORCE},

@@ -122,7 +122,7 @@ TEST_F(SettingsCommands, ModifyAppliesEveryItemOrNone) {
 TEST_F(SettingsCommands, ChangingCommandsNeedForceMode) {
   const std::string path = dir.File("s.txt");
   ASSERT_EQ(Exec(new Command_WriteSearchSettings(path, "write_settings s")), "");
-  for (const int mode : {GAME_MODE_ONE_SIDE, GAME_MODE_BOTH_SIDES, GAME_MODE_ANALYZE}) {
+  for (const GameMode mode : {GAME_MODE_ONE_SIDE, GAME_MODE_BOTH_SIDES, GAME_MODE_ANALYZE}) {
     E().settings.game_mode = mode;
     EXPECT_EQ(Exec(new Command_ModifySettingVariables("root_distance_multiplier=1", "m")),
               "ErrorCommand Error (must be in force mode): m");

@@ -218,7 +218,7 @@ TEST_F(TablebaseCommands, InitRefusesKindSizeAndModeInThatOrder) {
   struct Case {
     const char* kind;
     const char* size;
-    int game_mode;
+    GameMode game_mode;
     const char* reason;
   };
   const Case cases[] = {

@@ -27,7 +27,7 @@ using search_test::ScriptedDriver;
 
 constexpr const char* MIDDLEGAME = "r1bq1rk1/ppp2ppp/2np1n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQ1RK1 w - - 0 7";
 
-SearchRequest Request(int type, int max_depth, int max_time = 0, int variable_time = 0) {
+SearchRequest Request(SearchMode type, int max_depth, int max_time = 0, int variable_time = 0) {
   SearchRequest request;
   request.type = type;
   request.max_depth = max_depth;
