@@ -84,7 +84,7 @@ TEST_F(ClockCommands, PonderingPlansWithTheEnginesOwnClock) {
 TEST_F(ClockCommands, HugeClocksGiveLongBudgets) {
   const struct {
     const char* line;
-    int kind;
+    SearchRequestKind kind;
   } cases[] = {
       {"time 2147483647", REQUEST_NORMAL},
       {"time 214748365", REQUEST_NORMAL},  // the first that leaves int in milliseconds
