@@ -1,6 +1,7 @@
 #include "core/hash.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cstdint>
@@ -28,21 +29,57 @@ uint64_t RoundUp(uint64_t bytes, uint64_t alignment) {
   return (bytes + alignment - 1) / alignment * alignment;
 }
 
-// A zeroed block of `bytes`, or null when it cannot be had. Starts on a
-// cache line (or a 2 MB page).
-void* AllocateZeroedBlock(uint64_t bytes) {
-  const bool huge = bytes >= HUGE_PAGE_BYTES;
-  const uint64_t alignment = huge ? HUGE_PAGE_BYTES : CACHE_LINE_BYTES;
-  // aligned_alloc wants a multiple of the alignment, and answers a size it
-  // cannot serve with null rather than an exception.
-  const uint64_t rounded = RoundUp(bytes, alignment);
-  void* block = std::aligned_alloc(alignment, rounded);
-  if (block == nullptr) return nullptr;
+// `bytes` (whole pages) of fresh pages starting on a 2 MB boundary, or null.
+// The mapping takes 2 MB more for a moment, then gives back what lies
+// outside the block, so the block costs no address space beyond its size
+// (aligned_alloc keeps the 2 MB of slack mapped).
+void* MapHugePageBlock(uint64_t bytes) {
+  const uint64_t reach = bytes + HUGE_PAGE_BYTES;
+  void* mapped = mmap(nullptr, reach, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+  char* const first = static_cast<char*>(mapped);
+  char* const block = first + (RoundUp(reinterpret_cast<uintptr_t>(first), HUGE_PAGE_BYTES) -
+                               reinterpret_cast<uintptr_t>(first));
+  if (block > first) munmap(first, static_cast<std::size_t>(block - first));
+  char* const end = block + bytes;
+  if (end < first + reach) munmap(end, static_cast<std::size_t>(first + reach - end));
 #ifdef MADV_HUGEPAGE
-  if (huge) madvise(block, rounded, MADV_HUGEPAGE);  // advice only: a refusal changes nothing
+  madvise(block, bytes, MADV_HUGEPAGE);  // advice only: a refusal changes nothing
 #endif
+  return block;
+}
+
+// A zeroed block of `bytes`, or null when it cannot be had. It starts on a
+// 2 MB page (from 2 MB on) or a cache line when the address space allows;
+// under a tight limit (ulimit -v) the alignment can be what does not fit, so
+// a plain block of the exact size is taken then: a table never gets less
+// than the unaligned size would give it. mapped_bytes is the size of a block
+// with pages of its own, 0 for a block from the heap.
+void* AllocateZeroedBlock(uint64_t bytes, uint64_t& mapped_bytes) {
+  mapped_bytes = 0;
+  void* block = nullptr;
+  if (bytes >= HUGE_PAGE_BYTES) {
+    // Not rounded up to a huge page: the block takes no more address space
+    // than the plain one, so it cannot crowd out a table allocated later.
+    const uint64_t rounded = RoundUp(bytes, static_cast<uint64_t>(sysconf(_SC_PAGESIZE)));
+    block = MapHugePageBlock(rounded);
+    if (block != nullptr) mapped_bytes = rounded;
+  } else {
+    // aligned_alloc wants a multiple of the alignment, and answers a size it
+    // cannot serve with null rather than an exception.
+    block = std::aligned_alloc(CACHE_LINE_BYTES, RoundUp(bytes, CACHE_LINE_BYTES));
+  }
+  if (block == nullptr) block = std::malloc(bytes);
+  if (block == nullptr) return nullptr;
   std::memset(block, 0, bytes);
   return block;
+}
+
+void FreeBlock(void* block, uint64_t mapped_bytes) {
+  if (mapped_bytes != 0)
+    munmap(block, mapped_bytes);
+  else
+    std::free(block);
 }
 
 // Free slots of one unit: an entry, or a bucket of entries.
@@ -73,7 +110,7 @@ HASH_TABLE_STORAGE<Unit, Entry, MINIMUM_UNITS>::HASH_TABLE_STORAGE() {
 
 template <typename Unit, typename Entry, uint64_t MINIMUM_UNITS>
 HASH_TABLE_STORAGE<Unit, Entry, MINIMUM_UNITS>::~HASH_TABLE_STORAGE() {
-  std::free(static_cast<void*>(entries_));
+  if (entries_ != nullptr) FreeBlock(entries_, mapped_bytes_);
 }
 
 template <typename Unit, typename Entry, uint64_t MINIMUM_UNITS>
@@ -87,10 +124,12 @@ bool HASH_TABLE_STORAGE<Unit, Entry, MINIMUM_UNITS>::Resize(uint64_t bytes) {
 template <typename Unit, typename Entry, uint64_t MINIMUM_UNITS>
 bool HASH_TABLE_STORAGE<Unit, Entry, MINIMUM_UNITS>::ReplaceBlock(uint64_t count) {
   if (count > LARGEST_BLOCK_BYTES / sizeof(Unit)) return false;
-  void* block = AllocateZeroedBlock(count * sizeof(Unit));
+  uint64_t mapped_bytes;
+  void* block = AllocateZeroedBlock(count * sizeof(Unit), mapped_bytes);
   if (block == nullptr) return false;
-  std::free(static_cast<void*>(entries_));
+  if (entries_ != nullptr) FreeBlock(entries_, mapped_bytes_);
   entries_ = static_cast<Unit*>(block);
+  mapped_bytes_ = mapped_bytes;
   index_mask = count - 1;
   return true;
 }

@@ -85,6 +85,10 @@ class HASH_TABLE_STORAGE : public ABSTRACT_HASH_TABLE {
   // A zeroed block of `count` units in place of the old one; false, with
   // the table untouched, when it cannot be had.
   bool ReplaceBlock(uint64_t count);
+
+  // Bytes mapped for the block when it has pages of its own; 0 for a block
+  // from the heap.
+  uint64_t mapped_bytes_ = 0;
 };
 
 // ---------------------------------------------------------------------------
