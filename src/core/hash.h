@@ -54,6 +54,43 @@ class ABSTRACT_HASH_TABLE {
   uint64_t index_mask = 0;  // units - 1; units is a power of two
 };
 
+// The storage and life cycle the three tables share, written once: a zeroed
+// block of a power-of-two number of units (entries, or buckets of entries),
+// at least MINIMUM_UNITS, replaced whole by a resize and zeroed by a clear.
+// The probes index `entries_` (the transposition table's buckets) directly,
+// with nothing in between. A table whose block could not be had
+// at start-up has no slots, and its probes and stores do nothing.
+template <typename Unit, typename Entry, uint64_t MINIMUM_UNITS>
+class HASH_TABLE_STORAGE : public ABSTRACT_HASH_TABLE {
+ public:
+  static constexpr uint64_t SLOTS_PER_UNIT = sizeof(Unit) / sizeof(Entry);
+  static_assert(SLOTS_PER_UNIT * sizeof(Entry) == sizeof(Unit), "a unit is a whole number of entries");
+
+  bool Resize(uint64_t bytes) override;
+  void Clear() override;
+  uint64_t NumberOfSlots() const override {
+    return entries_ != nullptr ? (index_mask + 1) * SLOTS_PER_UNIT : 0;
+  }
+  uint64_t NumberOfFreeSlots() const override;
+  uint64_t EntrySize() const override { return sizeof(Entry); }
+
+ protected:
+  // Built at the minimum size.
+  HASH_TABLE_STORAGE();
+  ~HASH_TABLE_STORAGE() override;
+
+  Unit* entries_ = nullptr;
+
+ private:
+  // A zeroed block of `count` units in place of the old one; false, with
+  // the table untouched, when it cannot be had.
+  bool ReplaceBlock(uint64_t count);
+
+  // Bytes mapped for the block when it has pages of its own; 0 for a block
+  // from the heap.
+  uint64_t mapped_bytes_ = 0;
+};
+
 // ---------------------------------------------------------------------------
 // Transposition table
 
@@ -107,19 +144,14 @@ static_assert(sizeof(TRANSPOSITION_BUCKET) == 48, "a bucket is two entries");
 // The replacement rule of one bucket.
 void StoreInBucket(TRANSPOSITION_BUCKET& bucket, int age, TRANSPOSITION_ENTRY entry);
 
-class TRANSPOSITION_TABLE : public ABSTRACT_HASH_TABLE {
+// Its units are buckets: 256 at least.
+class TRANSPOSITION_TABLE : public HASH_TABLE_STORAGE<TRANSPOSITION_BUCKET, TRANSPOSITION_ENTRY, 256> {
  public:
-  static constexpr uint64_t MINIMUM_BUCKETS = 256;
   static constexpr int MAXIMUM_AGE = (1 << 23) - 1;
 
-  TRANSPOSITION_TABLE();
-  ~TRANSPOSITION_TABLE() override;
-
+  // Both also start the ages again.
   bool Resize(uint64_t bytes) override;
   void Clear() override;
-  uint64_t NumberOfSlots() const override;
-  uint64_t NumberOfFreeSlots() const override;
-  uint64_t EntrySize() const override { return sizeof(TRANSPOSITION_ENTRY); }
   void NewSearch() override;
 
   // What the entry of the key proves about `bound` at this depth. The
@@ -132,8 +164,8 @@ class TRANSPOSITION_TABLE : public ABSTRACT_HASH_TABLE {
   // Starts loading the key's bucket into the cache, so that a probe of it
   // soon after does not wait for memory. Changes nothing.
   void Prefetch(uint64_t key) const {
-    if (buckets_ == nullptr) return;
-    const char* bucket = reinterpret_cast<const char*>(&buckets_[key & index_mask]);
+    if (entries_ == nullptr) return;
+    const char* bucket = reinterpret_cast<const char*>(&entries_[key & index_mask]);
     // A bucket may straddle two cache lines.
     __builtin_prefetch(bucket);
     __builtin_prefetch(bucket + sizeof(TRANSPOSITION_BUCKET) - 1);
@@ -143,7 +175,6 @@ class TRANSPOSITION_TABLE : public ABSTRACT_HASH_TABLE {
   int age() const { return age_; }
 
  private:
-  TRANSPOSITION_BUCKET* buckets_ = nullptr;
   int age_ = 1;
 };
 
@@ -185,19 +216,9 @@ struct PAWN_HASH_ENTRY {
 };
 static_assert(sizeof(PAWN_HASH_ENTRY) == 112, "pawn hash entries are 112 bytes");
 
-class PAWN_HASH_TABLE : public ABSTRACT_HASH_TABLE {
+// 64 entries at least.
+class PAWN_HASH_TABLE : public HASH_TABLE_STORAGE<PAWN_HASH_ENTRY, PAWN_HASH_ENTRY, 64> {
  public:
-  static constexpr uint64_t MINIMUM_ENTRIES = 64;
-
-  PAWN_HASH_TABLE();
-  ~PAWN_HASH_TABLE() override;
-
-  bool Resize(uint64_t bytes) override;
-  void Clear() override;
-  uint64_t NumberOfSlots() const override;
-  uint64_t NumberOfFreeSlots() const override;
-  uint64_t EntrySize() const override { return sizeof(PAWN_HASH_ENTRY); }
-
   bool Probe(uint64_t pawn_key, int position_type, Evaluator& evaluator, uint64_t white_pawns,
              uint64_t black_pawns) const;
   void Store(const PAWN_HASH_ENTRY& entry);
@@ -205,9 +226,6 @@ class PAWN_HASH_TABLE : public ABSTRACT_HASH_TABLE {
   // Index of (pawn key, position type): entries are found only under the
   // type they were built for.
   uint64_t IndexOf(uint64_t pawn_key, int position_type) const;
-
- private:
-  PAWN_HASH_ENTRY* entries_ = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -219,19 +237,9 @@ struct EVALUATION_HASH_ENTRY {
 };
 static_assert(sizeof(EVALUATION_HASH_ENTRY) == 16, "evaluation hash entries are 16 bytes");
 
-class EVALUATION_HASH_TABLE : public ABSTRACT_HASH_TABLE {
+// 32 entries at least.
+class EVALUATION_HASH_TABLE : public HASH_TABLE_STORAGE<EVALUATION_HASH_ENTRY, EVALUATION_HASH_ENTRY, 32> {
  public:
-  static constexpr uint64_t MINIMUM_ENTRIES = 32;
-
-  EVALUATION_HASH_TABLE();
-  ~EVALUATION_HASH_TABLE() override;
-
-  bool Resize(uint64_t bytes) override;
-  void Clear() override;
-  uint64_t NumberOfSlots() const override;
-  uint64_t NumberOfFreeSlots() const override;
-  uint64_t EntrySize() const override { return sizeof(EVALUATION_HASH_ENTRY); }
-
   // 0 another key; 1 the stored score is below `bound`; 2 it reaches it.
   // Starts loading the key's entry into the cache. Changes nothing.
   void Prefetch(uint64_t key) const {
@@ -239,10 +247,12 @@ class EVALUATION_HASH_TABLE : public ABSTRACT_HASH_TABLE {
   }
   int Probe(uint64_t key, int bound) const;
   void Store(const EVALUATION_HASH_ENTRY& entry);
-
- private:
-  EVALUATION_HASH_ENTRY* entries_ = nullptr;
 };
+
+// The storage's bodies are compiled once, in the core.
+extern template class HASH_TABLE_STORAGE<TRANSPOSITION_BUCKET, TRANSPOSITION_ENTRY, 256>;
+extern template class HASH_TABLE_STORAGE<PAWN_HASH_ENTRY, PAWN_HASH_ENTRY, 64>;
+extern template class HASH_TABLE_STORAGE<EVALUATION_HASH_ENTRY, EVALUATION_HASH_ENTRY, 32>;
 
 // The sizes the engine gives its tables at start-up. Searches from a fresh
 // state (the bench among them) use the same sizes, so their node counts

@@ -2,7 +2,6 @@
 
 #include "core/board.h"
 #include "core/hash.h"
-#include "core/hash_internal.h"
 
 namespace {
 
@@ -105,31 +104,15 @@ void StoreInBucket(TRANSPOSITION_BUCKET& bucket, int age, TRANSPOSITION_ENTRY en
 // ---------------------------------------------------------------------------
 // Table
 
-TRANSPOSITION_TABLE::TRANSPOSITION_TABLE() {
-  hash_detail::ReplaceEntries(buckets_, index_mask, MINIMUM_BUCKETS);
-}
-
-TRANSPOSITION_TABLE::~TRANSPOSITION_TABLE() { hash_detail::FreeEntries(buckets_); }
-
 bool TRANSPOSITION_TABLE::Resize(uint64_t bytes) {
-  const uint64_t count = UnitsForBytes(bytes, sizeof(TRANSPOSITION_BUCKET), MINIMUM_BUCKETS);
-  if (!hash_detail::ReplaceEntries(buckets_, index_mask, count)) return false;
+  if (!HASH_TABLE_STORAGE::Resize(bytes)) return false;
   age_ = 1;
   return true;
 }
 
 void TRANSPOSITION_TABLE::Clear() {
-  if (buckets_ != nullptr) std::memset(static_cast<void*>(buckets_), 0, SizeInBytes());
+  HASH_TABLE_STORAGE::Clear();
   age_ = 1;
-}
-
-uint64_t TRANSPOSITION_TABLE::NumberOfSlots() const { return buckets_ != nullptr ? 2 * (index_mask + 1) : 0; }
-
-uint64_t TRANSPOSITION_TABLE::NumberOfFreeSlots() const {
-  if (buckets_ == nullptr) return 0;
-  uint64_t free_slots = 0;
-  for (uint64_t i = 0; i <= index_mask; ++i) free_slots += hash_detail::CountFree(buckets_[i].slot, 2);
-  return free_slots;
 }
 
 void TRANSPOSITION_TABLE::NewSearch() {
@@ -139,8 +122,8 @@ void TRANSPOSITION_TABLE::NewSearch() {
 
 TranspositionProbe TRANSPOSITION_TABLE::Probe(uint64_t key, int ply, int depth, int bound, int& move,
                                               int& position_type, int& node_flags) const {
-  if (buckets_ == nullptr) return PROBE_MISS;
-  const TRANSPOSITION_BUCKET& bucket = buckets_[key & index_mask];
+  if (entries_ == nullptr) return PROBE_MISS;
+  const TRANSPOSITION_BUCKET& bucket = entries_[key & index_mask];
   for (const TRANSPOSITION_ENTRY& entry : bucket.slot) {
     if (entry.key != key) continue;
     move = static_cast<int>(entry.Move());
@@ -152,8 +135,8 @@ TranspositionProbe TRANSPOSITION_TABLE::Probe(uint64_t key, int ply, int depth, 
 }
 
 bool TRANSPOSITION_TABLE::ProbeMove(uint64_t key, int& move, int& depth) const {
-  if (buckets_ == nullptr) return false;
-  for (const TRANSPOSITION_ENTRY& entry : buckets_[key & index_mask].slot) {
+  if (entries_ == nullptr) return false;
+  for (const TRANSPOSITION_ENTRY& entry : entries_[key & index_mask].slot) {
     if (entry.key != key) continue;
     move = static_cast<int>(entry.Move());
     depth = entry.Depth();
@@ -163,8 +146,8 @@ bool TRANSPOSITION_TABLE::ProbeMove(uint64_t key, int& move, int& depth) const {
 }
 
 void TRANSPOSITION_TABLE::Store(const TRANSPOSITION_ENTRY& entry) {
-  if (buckets_ == nullptr) return;
-  StoreInBucket(buckets_[entry.key & index_mask], age_, entry);
+  if (entries_ == nullptr) return;
+  StoreInBucket(entries_[entry.key & index_mask], age_, entry);
 }
 
 bool IsHashMoveUsable(const Board& board, uint32_t move) {

@@ -32,6 +32,16 @@ void RunCommand(Engine& engine, const OrvexInterfaces::TokenizedLine& line) {
   command->Execute(engine);
 }
 
+// One line from the input; a line too long to keep is refused with an error
+// line instead (its start only, not the whole line), and the result is false.
+bool ReadKeptLine(InputReader& input, BasicProtocol& front_end, std::string& line) {
+  line = input.ReadLine();
+  if (!input.LineWasDropped()) return true;
+  front_end.WriteLine(ErrorCommand::ComposeMessage(ERROR_KIND_ERROR, ERR_INPUT_LINE_TOO_LONG,
+                                                   input.DroppedLineStart() + "..."));
+  return false;
+}
+
 [[noreturn]] void EndProcess(int status) {
   output_log.Flush();
   std::exit(status);
@@ -127,7 +137,8 @@ void EngineDriver::Run() {
 void EngineDriver::ReadInputIfIdle() {
   if (!input_lines.empty() || !commands.empty()) return;
   engine->protocol->ShowPrompt(engine->game);
-  input_lines.push_back(input->ReadLine());
+  std::string line;
+  if (ReadKeptLine(*input, *engine->protocol, line)) input_lines.push_back(std::move(line));
 }
 
 void EngineDriver::ParseNextInputLine() {
@@ -158,11 +169,19 @@ void EngineDriver::ExecuteNextCommand() {
   }
 }
 
-void EngineDriver::QueueInputLine() { input_lines.push_back(input->ReadLine()); }
+void EngineDriver::QueueInputLine() {
+  std::string line;
+  if (ReadKeptLine(*input, *engine->protocol, line)) input_lines.push_back(std::move(line));
+}
 
 std::string EngineDriver::TakeInputLine() {
-  if (input_lines.empty()) return input->ReadLine();
-  std::string line = std::move(input_lines.front());
+  std::string line;
+  if (input_lines.empty()) {
+    while (!ReadKeptLine(*input, *engine->protocol, line)) {
+    }
+    return line;
+  }
+  line = std::move(input_lines.front());
   input_lines.pop_front();
   return line;
 }

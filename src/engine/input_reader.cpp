@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "util/header_constants.h"
 #include "util/output_log.h"
@@ -11,6 +12,8 @@
 namespace {
 
 constexpr std::size_t READ_CHUNK = 4096;
+// Reads one poll may spend skipping a dropped line.
+constexpr std::size_t SKIP_READS_PER_POLL = InputReader::MAX_LINE_LENGTH / READ_CHUNK;
 
 // Whether the descriptor has data (or its end) to read right now.
 bool IsReadable(int descriptor) {
@@ -39,27 +42,67 @@ bool InputReader::Fill(bool wait) {
     at_end = true;
     return false;
   }
-  buffer.append(chunk, static_cast<std::size_t>(got));
+  const std::size_t count = static_cast<std::size_t>(got);
+  std::size_t first = 0;
+  if (skipping) {
+    const void* feed = std::memchr(chunk, '\n', count);
+    if (feed == nullptr) return true;  // all of it belongs to the dropped line
+    skipping = false;
+    first = static_cast<std::size_t>(static_cast<const char*>(feed) - chunk) + 1;
+  }
+  // Lines handed out go first, so the buffer holds only the line being read.
+  if (start > 0) {
+    buffer.erase(0, start);
+    scanned -= start;
+    start = 0;
+  }
+  buffer.append(chunk + first, count - first);
   return true;
 }
 
-bool InputReader::TakeLine(std::string& line) {
-  const std::size_t end = buffer.find('\n');
-  if (end == std::string::npos) {
+InputReader::Found InputReader::Scan() {
+  if (skipping) return Found::NOTHING;
+  const std::size_t feed = buffer.find('\n', scanned);
+  scanned = feed == std::string::npos ? buffer.size() : feed;
+  if (scanned - start > MAX_LINE_LENGTH) return Found::TOO_LONG;
+  return feed == std::string::npos ? Found::NOTHING : Found::LINE;
+}
+
+InputReader::Found InputReader::TakeLine(std::string& line) {
+  const Found found = Scan();
+  std::size_t end;  // where the line's bytes end in the buffer
+  if (found == Found::NOTHING) {
     // The last line of the input may lack its line feed.
-    if (!at_end || buffer.empty()) return false;
-    line.swap(buffer);
-    buffer.clear();
-    return true;
+    if (!at_end || start == buffer.size()) return Found::NOTHING;
+    end = buffer.size();
+  } else {
+    end = scanned;
   }
-  line.assign(buffer, 0, end);
-  buffer.erase(0, end + 1);
-  return true;
+  if (found == Found::TOO_LONG) {
+    dropped_start.assign(buffer, start, DROPPED_START_LENGTH);
+    // Without its line feed in the buffer, the rest is still to come.
+    skipping = end == buffer.size() && !at_end;
+  } else {
+    line.assign(buffer, start, end - start);
+  }
+  start = scanned = end < buffer.size() ? end + 1 : end;
+  if (start == buffer.size()) {
+    buffer.clear();
+    start = scanned = 0;
+  }
+  return found == Found::NOTHING ? Found::LINE : found;
 }
 
 std::string InputReader::ReadLine() {
+  dropped = false;
   std::string line;
-  while (!TakeLine(line)) {
+  for (;;) {
+    const Found found = TakeLine(line);
+    if (found == Found::LINE) break;
+    if (found == Found::TOO_LONG) {
+      dropped = true;
+      return {};
+    }
     if (at_end) return CMD_QUIT;
     Fill(true);
   }
@@ -71,9 +114,12 @@ std::string InputReader::ReadLine() {
 bool InputReader::IsLineAvailable() {
   // Take in everything that is there now, so a line split over several
   // writes is seen once it is whole.
-  while (buffer.find('\n') == std::string::npos && Fill(false)) {
+  std::size_t skip_reads = 0;
+  while (Scan() == Found::NOTHING && !at_end) {
+    if (skipping && ++skip_reads > SKIP_READS_PER_POLL) return false;
+    if (!Fill(false)) break;
   }
-  return buffer.find('\n') != std::string::npos || at_end;
+  return Scan() != Found::NOTHING || at_end;
 }
 
 InputReader& StandardInput() {

@@ -79,6 +79,7 @@ inline const std::string ERR_PARSE_PERSONALITY = "could not parse personality";
 inline const std::string ERR_PARSE_NEW_SIZE = "could not parse new size";
 inline const std::string ERR_PARSE_TYPE = "could not parse type";
 inline const std::string ERR_TOKENIZE = "could not tokenize the input string";
+inline const std::string ERR_INPUT_LINE_TOO_LONG = "input line too long";
 inline const std::string ERR_INTEGER_EXPECTED = "integer argument expected";
 inline const std::string ERR_NOT_YOUR_TURN = "it is not your turn now";
 inline const std::string ERR_INVALID_ARGUMENTS = "invalid argument(s)";

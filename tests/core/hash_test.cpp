@@ -1,8 +1,17 @@
 #include "core/hash.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/board.h"
 #include "core/core_test_util.h"
@@ -88,6 +97,71 @@ TEST(HashTableSize, FailedResizeKeepsEntriesAndAge) {
   eval.Store({99, 5});
   EXPECT_FALSE(eval.Resize(UINT64_MAX));
   EXPECT_EQ(eval.Probe(99, 5), 2);
+}
+
+// The address space the process has mapped now.
+uint64_t MappedBytes() {
+  std::ifstream statm("/proc/self/statm");
+  uint64_t pages = 0;
+  statm >> pages;
+  return pages * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+// The slots each table gets when the tables are resized in turn (name and
+// request) in a child process whose address space may grow by `room` bytes
+// only; 0 for a table when the child fails.
+std::vector<uint64_t> SlotsUnderAddressSpaceLimit(const std::vector<std::pair<std::string, uint64_t>>& tables,
+                                                  uint64_t room) {
+  std::vector<uint64_t> slots(tables.size(), 0);
+  int result[2];
+  if (pipe(result) != 0) return slots;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(result[0]);
+    std::vector<ABSTRACT_HASH_TABLE*> built;
+    for (const auto& table : tables) built.push_back(MakeTable(table.first));
+    malloc_trim(0);  // heap memory the test process has freed would serve a table unlimited
+    const rlimit limit{MappedBytes() + room, RLIM_INFINITY};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(1);
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+      built[i]->Resize(tables[i].second);
+      slots[i] = built[i]->NumberOfSlots();
+    }
+    const ssize_t size = static_cast<ssize_t>(slots.size() * sizeof(uint64_t));
+    _exit(write(result[1], slots.data(), static_cast<std::size_t>(size)) == size ? 0 : 1);
+  }
+  close(result[1]);
+  const ssize_t size = static_cast<ssize_t>(slots.size() * sizeof(uint64_t));
+  if (read(result[0], slots.data(), static_cast<std::size_t>(size)) != size)
+    std::fill(slots.begin(), slots.end(), 0);
+  close(result[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return slots;
+}
+
+// A block in 2 MB pages needs 2 MB of address space beyond its size while
+// it is being placed. Under a limit (ulimit -v) with room for the tables but
+// not for that, every table still gets its full size, as a plain block; and
+// a table placed in 2 MB pages keeps no more address space than its size.
+TEST(HashTableSize, AddressSpaceForTheTablesButNotForTheirAlignmentStillGivesTheTables) {
+  constexpr uint64_t TT_BYTES = 1048576 * 24, PAWN_BYTES = 32768 * 112, EVAL_BYTES = 262144 * 16;
+  struct Case {
+    std::vector<std::pair<std::string, uint64_t>> tables;
+    uint64_t room;
+    std::vector<uint64_t> slots;
+  };
+  const Case cases[] = {
+      {{{"transposition", 32 * MIB}}, TT_BYTES + MIB, {1048576}},
+      {{{"pawn", 4 * MIB}}, PAWN_BYTES + MIB, {32768}},
+      {{{"evaluation", 4 * MIB}}, EVAL_BYTES + MIB, {262144}},
+      // Room to place the transposition table in 2 MB pages, not the pawn table.
+      {{{"transposition", 32 * MIB}, {"pawn", 4 * MIB}}, TT_BYTES + PAWN_BYTES + MIB / 2, {1048576, 32768}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tables.back().first + " after " + std::to_string(c.tables.size() - 1));
+    EXPECT_EQ(SlotsUnderAddressSpaceLimit(c.tables, c.room), c.slots);
+  }
 }
 #endif
 

@@ -188,6 +188,25 @@ TEST_F(Program, QuitInsideEditModeEndsTheProgram) {
   EXPECT_EQ(prompts, 2u);
 }
 
+// A line too long to keep is refused once with its start only, in the loop
+// and in edit mode alike, and the lines after it are read as usual.
+TEST_F(Program, ALineTooLongIsRefusedOnceAndReadingGoesOn) {
+  const std::string long_line = "e4" + std::string(70000, ' ') + "x";
+  const std::string error = "Error (input line too long): e4              ...\n";
+  for (const std::string before : {"force\n", "force\nedit\n"}) {
+    const std::string after = before == "force\n" ? "e4\n" : ".\ne4\n";
+    const ProgramRun run = RunProgram({}, before + long_line + "\n" + after);
+    SCOPED_TRACE(before);
+    EXPECT_TRUE(run.Exited(0));
+    EXPECT_LT(run.out.size(), 4000u);
+    const std::size_t at = run.out.find(error);
+    EXPECT_NE(at, std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find(error, at + 1), std::string::npos) << "reported once";
+    EXPECT_NE(run.out.find("Black 1> "), std::string::npos) << "e4 was played";
+    EXPECT_EQ(run.out.find("Illegal move"), std::string::npos);
+  }
+}
+
 // A write past the file-size limit fails like any other failed write: the
 // engine reports it, keeps the old file and the game, and goes on.
 TEST_F(Program, AWritePastTheFileSizeLimitFailsAndTheEngineGoesOn) {
