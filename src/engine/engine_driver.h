@@ -52,7 +52,8 @@ class EngineDriver : public SearchDriver {
   bool IsInputWaiting() override;
 
   // ---- Input
-  // Reads one line (waiting for it) and queues it.
+  // Reads one line (waiting for it) and queues it; a line too long to take
+  // is refused with an error instead.
   void QueueInputLine();
   // The oldest queued line, or else a new line from the input (waiting for
   // it): the services' line source. Edit mode reads its lines here, so
