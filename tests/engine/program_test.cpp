@@ -78,7 +78,7 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::stri
     argv.push_back(nullptr);
     // A program that blocks is ended by the alarm (kept across exec)
     // instead of hanging the tests.
-    alarm(120);
+    alarm(60);
     execv(program.c_str(), argv.data());
     _exit(127);
   }
