@@ -290,16 +290,20 @@ TEST_F(Program, ASignalDuringGenerationLeavesNoTemporaryFile) {
     close(in[0]);
     // The input stays open: the program must not reach its end on its own.
     [[maybe_unused]] const ssize_t written = write(in[1], input.data(), input.size());
-    bool started = false;
-    for (int wait = 0; wait < 60000 && !started; ++wait) {
+    // Waits (a minute at most) for the temporary file, or for an early end.
+    bool started = false, ended = false;
+    int status = 0;
+    for (int wait = 0; wait < 60000 && !started && !ended; ++wait) {
       for (const std::string& name : NamesIn(folder.File("")))
         if (name.rfind("kp_kp.obb.part-", 0) == 0) started = true;
-      if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (!started) ended = waitpid(pid, &status, WNOHANG) == pid;
+      if (!started && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_TRUE(started) << "no temporary file appeared";
-    kill(pid, signal_number);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    if (!ended) {
+      kill(pid, signal_number);
+      waitpid(pid, &status, 0);
+    }
     close(in[1]);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number)
         << "signal " << signal_number << ", status " << status;
