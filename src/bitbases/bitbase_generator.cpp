@@ -15,6 +15,7 @@
 #include "bitbases/bitbases.h"
 #include "core/board.h"
 #include "tablebases/tablebase_probe.h"
+#include "util/atomic_file.h"
 #include "util/output_log.h"
 
 namespace OrvexGenerator {
@@ -47,13 +48,13 @@ class BitbaseFileUnderConstruction {
  public:
   BitbaseFileUnderConstruction(const std::string& target_path, std::size_t file_size)
       : target(target_path), data(file_size, 0) {
-    std::vector<char> name(target.begin(), target.end());
-    const std::string suffix = ".part-XXXXXX";
-    name.insert(name.end(), suffix.begin(), suffix.end());
-    name.push_back('\0');
-    descriptor = mkstemp(name.data());
+    // The file names are short and fixed, so the suffix keeps them within
+    // a folder's limit on the length of a name. The name is noted for the
+    // signal handlers, which remove the file when a signal ends the run.
+    std::string name = target + ".part-XXXXXX";
+    descriptor = OrvexUtils::CreateNotedTemporaryFile(name);
     if (descriptor < 0) throw GenerationFailed(TEXT_IO_ERROR);
-    temporary = name.data();
+    temporary = name;
     if (fchmod(descriptor, 0644) != 0) Fail();
   }
   BitbaseFileUnderConstruction(const BitbaseFileUnderConstruction&) = delete;
@@ -70,6 +71,7 @@ class BitbaseFileUnderConstruction {
     descriptor = -1;
     if (closed != 0 || std::rename(temporary.c_str(), target.c_str()) != 0) Fail();
     temporary.clear();
+    OrvexUtils::ForgetTemporaryFile();
   }
 
  private:
@@ -94,7 +96,10 @@ class BitbaseFileUnderConstruction {
   void Discard() {
     if (descriptor >= 0) close(descriptor);
     descriptor = -1;
-    if (!temporary.empty()) unlink(temporary.c_str());
+    if (!temporary.empty()) {
+      unlink(temporary.c_str());
+      OrvexUtils::ForgetTemporaryFile();
+    }
     temporary.clear();
   }
 

@@ -27,7 +27,8 @@ class GenerationFailed : public OrvexException {
 // Each writes its whole file at path, or throws GenerationFailed. The file is
 // built beside the target under a temporary name and renamed over it only
 // when it is complete, so a failed or killed run never leaves a file with the
-// bitbase's name behind.
+// bitbase's name behind; the temporary file goes with a failure, and with a
+// run that SIGINT or SIGTERM ends (the engine's signal handlers remove it).
 void GenerateTwoPawnsBitbase(const std::string& path);
 void GenerateRammedPawnBitbase(const std::string& path);
 

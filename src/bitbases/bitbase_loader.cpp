@@ -4,7 +4,6 @@
 // The two files are small (about 3 MB together), so they are read into
 // memory rather than mapped: a file that another program cuts short or
 // rewrites while the engine runs then cannot fault a probe.
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,15 +48,12 @@ bool ReadExactly(int descriptor, std::uint8_t* buffer, std::size_t size) {
 void OpenBitbase(const std::string& path, std::size_t size, const std::uint8_t*& data,
                  std::unique_ptr<std::uint8_t[]>& owner) {
   // A FIFO would block the engine and a device is no bitbase: only a
-  // regular file is read. Not waiting on open, and the check after it,
-  // cover a FIFO put in the file's place in between.
-  if (!OrvexUtils::IsRegularFile(path)) throw CouldNotOpenFileException(path);
-  auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);
-  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  // regular file is read.
+  const int descriptor = OrvexUtils::OpenRegularFileDescriptor(path);
   if (descriptor < 0) throw CouldNotOpenFileException(path);
+  auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);
   struct stat status;
-  const bool ok = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
-                  static_cast<std::uint64_t>(status.st_size) == size &&
+  const bool ok = fstat(descriptor, &status) == 0 && static_cast<std::uint64_t>(status.st_size) == size &&
                   ReadExactly(descriptor, bytes.get(), size);
   close(descriptor);
   if (!ok) throw CouldNotOpenFileException(path);

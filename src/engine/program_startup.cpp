@@ -12,6 +12,7 @@
 #include "core/hash.h"
 #include "engine/engine_driver.h"
 #include "search/startup.h"
+#include "util/atomic_file.h"
 #include "util/conversions.h"
 #include "util/header_constants.h"
 #include "util/terminal.h"
@@ -27,8 +28,10 @@ void RestoreTerminal() {
   if (terminal_saved) tcsetattr(0, TCSANOW, &terminal_at_start);
 }
 
-// Restores the terminal, then lets the signal do what it would have done.
+// Removes the file being written and restores the terminal, then lets the
+// signal do what it would have done.
 void RestoreAndReraise(int signal_number) {
+  OrvexUtils::RemoveNotedTemporaryFile();
   RestoreTerminal();
   std::signal(signal_number, SIG_DFL);
   std::raise(signal_number);
@@ -37,6 +40,20 @@ void RestoreAndReraise(int signal_number) {
 // Signals that end the process while the engine runs; SIGINT and SIGTERM
 // are among them until an XBoard front end ignores them.
 constexpr int FATAL_SIGNALS[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGABRT, SIGSEGV, SIGBUS, SIGFPE};
+// The ones sent from outside, handled whether or not standard input is a
+// terminal, so that a run they end leaves no temporary file behind (a
+// bitbase being generated, a file being replaced). Faults are taken over
+// only with a terminal, as before, so a sanitizer keeps its own report.
+constexpr int ENDING_SIGNALS[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE};
+
+// A signal ignored on entry (nohup) stays ignored.
+void HandleUnlessIgnored(int signal_number) {
+  if (std::signal(signal_number, RestoreAndReraise) == SIG_IGN) std::signal(signal_number, SIG_IGN);
+}
+
+void RemoveTemporaryFileOnEndingSignals() {
+  for (const int signal_number : ENDING_SIGNALS) HandleUnlessIgnored(signal_number);
+}
 
 std::terminate_handler previous_terminate = nullptr;
 
@@ -52,10 +69,7 @@ void ProtectTerminalSettings() {
   if (terminal_saved || tcgetattr(0, &terminal_at_start) != 0) return;  // not a terminal
   terminal_saved = true;
   std::atexit(RestoreTerminal);
-  for (const int signal_number : FATAL_SIGNALS) {
-    // A signal ignored on entry (nohup) stays ignored.
-    if (std::signal(signal_number, RestoreAndReraise) == SIG_IGN) std::signal(signal_number, SIG_IGN);
-  }
+  for (const int signal_number : FATAL_SIGNALS) HandleUnlessIgnored(signal_number);
   previous_terminate = std::set_terminate(RestoreAndTerminate);
 }
 
@@ -89,6 +103,7 @@ int RunProgram(int argc, const char* const* argv, const OrvexInterfaces::EngineS
   std::signal(SIGXFSZ, SIG_IGN);
   StartupHook();
   InitializeGlobals();
+  RemoveTemporaryFileOnEndingSignals();
   ProtectTerminalSettings();
   ResizeHashTables();
   ExecutableDirectory(argc > 0 && argv[0] != nullptr ? argv[0] : "");

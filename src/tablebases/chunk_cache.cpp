@@ -7,6 +7,7 @@
 #include <new>
 
 #include "tablebases/table_registry.h"
+#include "util/atomic_file.h"
 
 namespace NalimovTablebases {
 
@@ -93,11 +94,13 @@ ChunkBucket* TakeBucket() {
 bool OpenTableFile(TableFileState& state) {
   if (state.file != nullptr) return true;
   if (!state.IsRegistered()) return false;
-  state.file = std::fopen(state.file_name.c_str(), "rb");
+  // Only a regular file: something else put under the table's name since it
+  // was registered (a FIFO would block) makes the table unreadable.
+  state.file = OrvexUtils::OpenRegularCFile(state.file_name);
   if (state.file == nullptr) {
     // Perhaps out of file handles: close the others and try once more.
     CloseTableFiles();
-    state.file = std::fopen(state.file_name.c_str(), "rb");
+    state.file = OrvexUtils::OpenRegularCFile(state.file_name);
   }
   return state.file != nullptr;
 }

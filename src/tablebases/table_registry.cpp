@@ -4,6 +4,7 @@
 
 #include "tablebases/chunk_cache.h"
 #include "tablebases/index_functions.h"
+#include "util/atomic_file.h"
 #include "util/output_log.h"
 
 namespace NalimovTablebases {
@@ -162,7 +163,9 @@ int RegisterTableFiles(const std::string& directory, int class_number, int side)
                                 base + suffix + ".emd"};
   std::FILE* file = nullptr;
   int tried = 0;
-  for (; tried < 5 && file == nullptr; ++tried) file = std::fopen(names[tried].c_str(), "rb");
+  // A name that holds no regular file counts as missing: a FIFO would block
+  // the engine for good, and a device or a folder is no table.
+  for (; tried < 5 && file == nullptr; ++tried) file = OrvexUtils::OpenRegularCFile(names[tried]);
   if (file == nullptr) return 0;
   const std::string& path = names[tried - 1];
   const bool compressed = tried > 1;

@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 
 namespace OrvexUtils {
 
@@ -73,6 +76,29 @@ bool ResolveLink(const std::string& path, std::string& target, struct stat& info
   return true;
 }
 
+// The folder part of a path: "." for a bare name, "/" for a name in the root.
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The temporary file's name, noted for the signal handlers. A name is
+// copied in whole before it is marked valid, so a handler never reads half
+// of one.
+char noted_temporary_name[PATH_MAX];
+volatile std::sig_atomic_t temporary_name_noted = 0;
+
+void NoteTemporaryFile(const std::string& path) {
+  temporary_name_noted = 0;
+  // A name the system would not take anyway is not noted.
+  if (path.size() >= sizeof noted_temporary_name) return;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  std::memcpy(noted_temporary_name, path.c_str(), path.size() + 1);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  temporary_name_noted = 1;
+}
+
 }  // namespace
 
 AtomicWriteResult WriteFileAtomically(const std::string& path, const std::string& text) {
@@ -81,15 +107,20 @@ AtomicWriteResult WriteFileAtomically(const std::string& path, const std::string
   std::string target = path;
   struct stat info;
   const bool exists = ::lstat(target.c_str(), &info) == 0;
+  // A name longer than the folder takes cannot be created.
+  if (!exists && errno == ENAMETOOLONG) return Failure(Result::OPEN_FAILED, false);
   if (exists && S_ISLNK(info.st_mode) && !ResolveLink(path, target, info))
     return WriteInPlace(path, text, true);
   if (exists && S_ISDIR(info.st_mode)) return Failure(Result::OPEN_FAILED, false);
   if (exists && !S_ISREG(info.st_mode)) return WriteInPlace(target, text, false);
-  // Renaming would replace a file its owner protected from writing.
-  if (exists && ::access(target.c_str(), W_OK) != 0) return Failure(Result::OPEN_FAILED, false);
+  // Renaming would replace a file its owner protected from writing (or one
+  // on a read-only file system); it stays as it was.
+  if (exists && ::access(target.c_str(), W_OK) != 0) return Failure(Result::OPEN_FAILED, true);
 
-  std::string temp_name = target + ".XXXXXX";
-  const int fd = ::mkstemp(temp_name.data());
+  // Not the target's name with a suffix: that could pass the folder's limit
+  // on the length of a name.
+  std::string temp_name = FolderOf(target) + "/.orvex-XXXXXX";
+  const int fd = CreateNotedTemporaryFile(temp_name);
   // Writing the target in place instead would truncate it first, and a
   // failure part way would then lose the old file: no temporary file, no write.
   if (fd < 0) return Failure(Result::OPEN_FAILED, exists);
@@ -102,8 +133,10 @@ AtomicWriteResult WriteFileAtomically(const std::string& path, const std::string
   ok = WriteAndClose(fd, text, true) && ok;
   if (!ok || ::rename(temp_name.c_str(), target.c_str()) != 0) {
     ::unlink(temp_name.c_str());
+    ForgetTemporaryFile();
     return Failure(Result::WRITE_FAILED, exists);
   }
+  ForgetTemporaryFile();
   return Result{};
 }
 
@@ -124,15 +157,74 @@ bool PathExists(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &info) == 0;
 }
 
+int OpenRegularFileDescriptor(const std::string& path) {
+  // Checked by name first, so that a device is not even opened (opening
+  // some has effects of its own).
+  if (!IsRegularFile(path)) return -1;
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  const int status_flags = ::fcntl(fd, F_GETFL);
+  if (status_flags >= 0) ::fcntl(fd, F_SETFL, status_flags & ~O_NONBLOCK);
+  return fd;
+}
+
+std::FILE* OpenRegularCFile(const std::string& path) {
+  const int fd = OpenRegularFileDescriptor(path);
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::fdopen(fd, "rb");
+  if (file == nullptr) ::close(fd);
+  return file;
+}
+
 bool OpenRegularFileForReading(const std::string& path, std::ifstream& stream, bool binary) {
   if (stream.is_open()) stream.close();
-  if (!IsRegularFile(path)) return false;
-  stream.open(path, binary ? std::ios::in | std::ios::binary : std::ios::in);
+  const int fd = OpenRegularFileDescriptor(path);
+  if (fd < 0) return false;
+  const std::ios::openmode mode = binary ? std::ios::in | std::ios::binary : std::ios::in;
+  // A file stream cannot take a descriptor; opening the descriptor's entry
+  // in /proc opens the very file examined, whatever the name names by now.
+  stream.open("/proc/self/fd/" + std::to_string(fd), mode);
+  // Without /proc the check by descriptor has to do.
+  if (stream.fail()) {
+    stream.clear();
+    stream.open(path, mode);
+  }
+  ::close(fd);
   if (stream.fail()) {
     stream.close();
     return false;
   }
   return true;
+}
+
+int CreateNotedTemporaryFile(std::string& name) {
+  // No signal may find the file made but not yet noted.
+  sigset_t all, previous;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &previous);
+  const int fd = ::mkstemp(name.data());
+  if (fd >= 0) NoteTemporaryFile(name);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  return fd;
+}
+
+void ForgetTemporaryFile() { temporary_name_noted = 0; }
+
+void RemoveNotedTemporaryFile() {
+  if (temporary_name_noted == 0) return;
+  temporary_name_noted = 0;
+  // unlink is async-signal-safe; errno is the interrupted code's.
+  const int saved_errno = errno;
+  ::unlink(noted_temporary_name);
+  errno = saved_errno;
 }
 
 }  // namespace OrvexUtils

@@ -3,6 +3,7 @@
 // device cannot block the engine or feed it an endless line.
 #pragma once
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -24,15 +25,16 @@ struct AtomicWriteResult {
 inline const std::string NOTE_OLD_FILE_KEPT = "the old file is kept";
 
 // Replaces the file at path by text: the text goes to a new temporary file in
-// the target's folder, every write, the flush to disk and the close are
-// checked, and only then is it renamed over the target (keeping the old
+// the target's folder (under a short name of its own, so that any name the
+// folder takes can be written), every write, the flush to disk and the close
+// are checked, and only then is it renamed over the target (keeping the old
 // file's permissions). On any failure the temporary file is removed and the
 // old file stays as it was. When no temporary file can be made there (a
-// folder that takes no new files, a name too long for the suffix), nothing
-// is written and the old file is kept. A symbolic link is followed, so the
-// link stays and the file it names is replaced. A device or FIFO cannot be
-// replaced and is written in place; a FIFO without a reader fails at once
-// instead of blocking.
+// folder that takes no new files), nothing is written and the old file is
+// kept. A symbolic link is followed, so the link stays and the file it names
+// is replaced; a hard link does not follow: the other names keep the old
+// file. A device or FIFO cannot be replaced and is written in place; a FIFO
+// without a reader fails at once instead of blocking.
 AtomicWriteResult WriteFileAtomically(const std::string& path, const std::string& text);
 
 // The reason of a failed write: open_reason when the file could not be
@@ -51,7 +53,28 @@ bool PathExists(const std::string& path);
 // Opens stream for reading (binary when asked) only when path names a
 // regular file; false, with the stream closed, for anything else or when
 // opening fails. A FIFO, a device such as /dev/zero or a directory is
-// refused without being opened.
+// refused without blocking, also when it takes the name's place between the
+// check and the opening.
 bool OpenRegularFileForReading(const std::string& path, std::ifstream& stream, bool binary = false);
+
+// A read-only descriptor of path when it names a regular file, else -1. The
+// file is opened without waiting (a FIFO would block) and examined through
+// the descriptor, so nothing put in its place in between gets through.
+int OpenRegularFileDescriptor(const std::string& path);
+// The same as a C stream ("rb"); nullptr for anything but a regular file.
+std::FILE* OpenRegularCFile(const std::string& path);
+
+// The temporary file being written is noted, so that a signal ending the
+// process can remove it; one at a time, as the engine writes one file at a
+// time.
+//
+// mkstemp on name (which ends in XXXXXX), noting the file it makes; no
+// signal is taken between the two. The descriptor, or -1.
+int CreateNotedTemporaryFile(std::string& name);
+// Called once the file is renamed or removed.
+void ForgetTemporaryFile();
+// Removes the noted file, if any; async-signal-safe, for the handlers of
+// the signals that end the process.
+void RemoveNotedTemporaryFile();
 
 }  // namespace OrvexUtils

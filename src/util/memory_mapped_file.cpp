@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "util/atomic_file.h"
 #include "util/checked_assert.h"
-#include "util/terminal.h"
 
 namespace OrvexUtils {
 
@@ -18,8 +18,8 @@ ReadOnlyMemoryMappedFile::ReadOnlyMemoryMappedFile(const std::string& path, std:
 ReadOnlyMemoryMappedFile::ReadOnlyMemoryMappedFile(const std::string& path) { Map(path, false); }
 
 void ReadOnlyMemoryMappedFile::Map(const std::string& path, bool check_size) {
-  if (!FileExists(path)) throw IOException();
-  const int fd = open(path.c_str(), O_RDONLY);
+  // Only a regular file: a FIFO would block the open, a device is no file.
+  const int fd = OpenRegularFileDescriptor(path);
   if (fd < 0) throw IOException();
   struct stat status;
   if (fstat(fd, &status) != 0 || status.st_size < 0 ||
@@ -40,12 +40,13 @@ ReadOnlyMemoryMappedFile::~ReadOnlyMemoryMappedFile() { munmap(const_cast<unsign
 MemoryMappedFile::MemoryMappedFile(const std::string& path, std::uint64_t size_in_bytes)
     : size(size_in_bytes) {
   CHECKED_ASSERT(size > 0);
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT, 0644);
+  // Not waiting for a FIFO's other end; anything but a regular file is refused.
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
   if (fd < 0) throw IOException();
   struct stat status;
   // The file ends up exactly size bytes long (new bytes read as zeros), so
   // the exact-size check of the read-only mapping accepts it later.
-  if (fstat(fd, &status) != 0 ||
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
       (static_cast<std::uint64_t>(status.st_size) != size && ftruncate(fd, static_cast<off_t>(size)) != 0)) {
     close(fd);
     throw IOException();

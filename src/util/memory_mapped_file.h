@@ -6,7 +6,8 @@
 
 namespace OrvexUtils {
 
-// Maps a file read-only; the file must have exactly the expected size.
+// Maps a file read-only; the file must be a regular file (a FIFO, a device
+// or a folder is refused without blocking) of exactly the expected size.
 class ReadOnlyMemoryMappedFile {
  public:
   class IOException {};

@@ -2,12 +2,12 @@
 
 #include <sys/ioctl.h>
 #include <sys/select.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <utility>
 
@@ -115,8 +115,9 @@ int TerminalColumns() {
 }
 
 bool FileExists(const std::string& path) {
-  std::ifstream stream(path);
-  return stream.is_open();
+  // Asked without opening the file: opening a FIFO would block.
+  struct stat info;
+  return !path.empty() && stat(path.c_str(), &info) == 0 && access(path.c_str(), R_OK) == 0;
 }
 
 std::string ExecutableDirectory(const std::string& program_path) {

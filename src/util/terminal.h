@@ -16,6 +16,8 @@ void SetStdinRawMode();
 // terminal.
 int TerminalRows();
 int TerminalColumns();
+// Whether something readable exists at path (a link counts when what it
+// names does). Never opens it, so a FIFO cannot block the caller.
 bool FileExists(const std::string& path);
 // The first call fixes the directory part of program_path ("." when empty);
 // every call returns it.

@@ -6,6 +6,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +26,7 @@
 #include "bitbases/pawn_ending_tables.h"
 #include "common/file_size_limit.h"
 #include "core/board.h"
+#include "util/atomic_file.h"
 #include "util/child_process.h"
 #include "util/output_log.h"
 #include "util/terminal.h"
@@ -227,6 +229,29 @@ TEST(BitbaseGeneratorFailure, AFullDiskOrTheFileSizeLimitKeepsTheOldFile) {
     EXPECT_TRUE(child.Exited(0)) << what << ": status " << child.status;
     EXPECT_EQ(child.output, "IO error\nold bitbase\nkp_kp.obb\n") << what;
   }
+}
+
+// A signal that ends the run while the file is written finds its temporary
+// name noted, so the engine's handler removes it (here the handler of
+// SIGXFSZ, which a write past the file-size limit raises).
+TEST(BitbaseGeneratorFailure, ASignalDuringTheWriteFindsTheTemporaryFileNoted) {
+  ScratchDir tables, out;
+  WriteDrawnKpkpTables(tables);
+  OpenTables(tables);
+  const std::string target = out.File("kp_kp.obb");
+  const ChildResult child = RunInChild([&] {
+    signal(SIGXFSZ, [](int) {
+      OrvexUtils::RemoveNotedTemporaryFile();
+      _exit(3);
+    });
+    rlimit limit;
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 100000;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    OrvexGenerator::GenerateTwoPawnsBitbase(target);
+  });
+  EXPECT_TRUE(child.Exited(3)) << "status " << child.status;
+  EXPECT_EQ(FileNames(out.Path()), std::vector<std::string>{}) << "no temporary file is left";
 }
 
 // ---- Whole files

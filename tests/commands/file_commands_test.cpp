@@ -254,9 +254,9 @@ TEST_F(FileCommands, PgnShapesMetInPractice) {
 
 using test_common::FileSizeLimit;
 
-// A file-size limit makes a write fail part way, as a full disk would. A
-// name with no room for the temporary suffix gets no temporary file at all:
-// writing the old file in place instead would have cut it to the limit.
+// A file-size limit makes a write fail part way, as a full disk would; the
+// old file stays, also under the longest name a folder takes (whose
+// temporary file once found no room for its name).
 TEST_F(FileCommands, AFailedWriteKeepsTheOldFileAndSaysSo) {
   const std::string long_name(NAME_MAX - 4, 'g');
   struct Case {
@@ -267,8 +267,8 @@ TEST_F(FileCommands, AFailedWriteKeepsTheOldFileAndSaysSo) {
   const Case cases[] = {
       {"keep.fen", false, "could not write FEN file"},
       {"keep.pgn", true, "could not write PGN file"},
-      {long_name + ".fen", false, "could not open file"},
-      {long_name + ".pgn", true, "could not open file"},
+      {long_name + ".fen", false, "could not write FEN file"},
+      {long_name + ".pgn", true, "could not write PGN file"},
   };
   Force();
   Play(OPENING_COORDINATES);

@@ -3,6 +3,9 @@
 // generate-then-verify run over test tables.
 #include "commands/job_commands.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +13,7 @@
 #include "bitbases/bitbases.h"
 #include "bitbases/pawn_ending_tables.h"
 #include "commands/engine_fixture.h"
+#include "util/child_process.h"
 #include "util/output_log.h"
 
 namespace engine_test {
@@ -142,6 +146,28 @@ TEST_F(JobCommands, GenerateSkipsExistingFilesAndStillReloads) {
   EXPECT_NE(log_text.find("Generation finished. Reloading bitbases."), std::string::npos) << log_text;
   EXPECT_NE(log_text.find("Loading bitbases (executables directory='" + bitbase_dir.Path() + "'):"),
             std::string::npos);
+}
+
+// A FIFO under the file's name exists as far as the job is concerned: it is
+// skipped without the FIFO being opened (which would block; the child
+// running the command is ended by an alarm if it does), and it stays.
+TEST_F(JobCommands, AFifoUnderTheFilesNameIsSkippedWithoutBlocking) {
+  const std::string fifo = bitbase_dir.File("kp_kp.obb");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const ChildResult child = RunInChild([&] {
+    alarm(20);
+    const auto [outcome, shown] = Generate("two_pawns");
+    output_log.Flush();
+    std::cout << outcome << '|' << shown;
+  });
+  EXPECT_TRUE(child.Exited(0)) << "status " << child.status;
+  EXPECT_EQ(child.output,
+            "|Generating king+pawn vs king+pawn bitbases data file...skipped (file already exists)\n");
+  const std::string log_text = Log();
+  EXPECT_NE(log_text.find("Warning: Failed to open two pawns bitbases."), std::string::npos) << log_text;
+  struct stat info;
+  ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 // The first job fails: "failed" ends its line, the error carries the

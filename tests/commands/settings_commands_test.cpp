@@ -190,9 +190,9 @@ TEST_F(SettingsCommands, ReadRefusesBadFilesAndChangesNothing) {
   EXPECT_NE(outcome.find("Parse error in line #5"), std::string::npos) << outcome;
 }
 
-// A file-size limit makes the write fail part way, as a full disk would. A
-// name with no room for the temporary suffix gets no temporary file at all:
-// writing the old file in place instead would have cut it to the limit.
+// A file-size limit makes the write fail part way, as a full disk would;
+// the old file stays, also under the longest name a folder takes (whose
+// temporary file once found no room for its name).
 TEST_F(SettingsCommands, AFailedWriteKeepsTheOldFileAndSaysSo) {
   const std::string path = dir.File("keep.txt");
   const std::string long_path = dir.File(std::string(NAME_MAX, 's'));
@@ -202,7 +202,7 @@ TEST_F(SettingsCommands, AFailedWriteKeepsTheOldFileAndSaysSo) {
   };
   const Case cases[] = {
       {path, "could not write file: " + path},
-      {long_path, "could not open file: " + long_path},
+      {long_path, "could not write file: " + long_path},
   };
   for (const Case& c : cases) {
     std::ofstream(c.path) << "old settings\n";

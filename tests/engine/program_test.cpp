@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -18,6 +19,9 @@
 #include <thread>
 #include <vector>
 
+#include "tablebases/material_classes.h"
+#include "tablebases/table_writer.h"
+#include "tablebases/tablebase_test_util.h"
 #include "util/temp_dir.h"
 
 namespace {
@@ -72,6 +76,9 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::stri
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    // A program that blocks is ended by the alarm (kept across exec)
+    // instead of hanging the tests.
+    alarm(60);
     execv(program.c_str(), argv.data());
     _exit(127);
   }
@@ -235,6 +242,92 @@ TEST_F(Program, AWritePastTheFileSizeLimitFailsAndTheEngineGoesOn) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"keep.fen", "keep.pgn", "keep.txt"}))
       << "no temporary file is left";
+}
+
+// A FIFO in place of a table file is passed over without being opened, by
+// the command and by the start-up option alike; the table beside it opens.
+TEST_F(Program, AFifoInPlaceOfATableFileDoesNotBlock) {
+  TempDir dir;
+  ASSERT_TRUE(dir.Ok());
+  ASSERT_EQ(mkfifo(dir.File("kpk.nbw").c_str(), 0600), 0);
+  const auto& kqk = NalimovTablebases::TABLEBASE_DESCRIPTORS[tb_test::ClassNumber("kqk")];
+  ASSERT_TRUE(tb_test::WriteSparseDrawTable(dir.File("kqk.nbw"), kqk.entry_count[0]));
+  const std::string folder = dir.File("");
+
+  const ProgramRun command =
+      RunProgram({}, "force\ntb nalimov 1M " + folder + "\nprobe 4k3/8/8/8/8/8/8/3QK3 w - - 0 1\nquit\n");
+  EXPECT_TRUE(command.Exited(0)) << "status " << command.status;
+  EXPECT_EQ(command.out.find("Error"), std::string::npos) << command.out;
+  EXPECT_NE(command.out.find("Probing tablebases: result=0\n"), std::string::npos) << command.out;
+
+  const ProgramRun option = RunProgram({"--tb", "nalimov", "1M", folder, "--quit"}, "");
+  EXPECT_TRUE(option.Exited(0)) << "status " << option.status;
+  EXPECT_EQ(option.out, "");
+  struct stat info;
+  ASSERT_EQ(lstat(dir.File("kpk.nbw").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+std::vector<std::string> NamesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// SIGINT or SIGTERM during a bitbase generation (console front end, input
+// from a pipe) ends the program as the signal does, and takes the
+// temporary file with it. The program runs as though it were installed in
+// the test's folder, where the generator writes.
+TEST_F(Program, ASignalDuringGenerationLeavesNoTemporaryFile) {
+  TempDir tables;
+  ASSERT_TRUE(tables.Ok());
+  const auto& kpkp = NalimovTablebases::TABLEBASE_DESCRIPTORS[tb_test::ClassNumber("kpkp")];
+  ASSERT_TRUE(tb_test::WriteSparseDrawTable(tables.File("kpkp.nbw"), kpkp.entry_count[0]));
+  ASSERT_TRUE(tb_test::WriteSparseDrawTable(tables.File("kpkp.nbb"), kpkp.entry_count[1]));
+  const std::string input = "force\ntb nalimov 32M " + tables.File("") + "\ngenerate two_pawns\n";
+
+  for (const int signal_number : {SIGINT, SIGTERM}) {
+    TempDir folder;
+    ASSERT_TRUE(folder.Ok());
+    const std::string program = ProgramPath(), installed = folder.File("orvex");
+    int in[2];
+    ASSERT_EQ(pipe(in), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int nowhere = open("/dev/null", O_WRONLY);
+      dup2(in[0], 0);
+      dup2(nowhere, 1);
+      dup2(nowhere, 2);
+      close(in[0]);
+      close(in[1]);
+      alarm(120);
+      execl(program.c_str(), installed.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(in[0]);
+    // The input stays open: the program must not reach its end on its own.
+    [[maybe_unused]] const ssize_t written = write(in[1], input.data(), input.size());
+    // Waits (a minute at most) for the temporary file, or for an early end.
+    bool started = false, ended = false;
+    int status = 0;
+    for (int wait = 0; wait < 60000 && !started && !ended; ++wait) {
+      for (const std::string& name : NamesIn(folder.File("")))
+        if (name.rfind("kp_kp.obb.part-", 0) == 0) started = true;
+      if (!started) ended = waitpid(pid, &status, WNOHANG) == pid;
+      if (!started && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(started) << "no temporary file appeared";
+    if (!ended) {
+      kill(pid, signal_number);
+      waitpid(pid, &status, 0);
+    }
+    close(in[1]);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number)
+        << "signal " << signal_number << ", status " << status;
+    EXPECT_EQ(NamesIn(folder.File("")), std::vector<std::string>{}) << "signal " << signal_number;
+  }
 }
 
 // Standard input on a terminal: the XBoard front end makes it

@@ -313,9 +313,9 @@ TEST_F(SettingsFileTest, WriteIntoMissingDirectoryOrOntoADirectoryFails) {
   EXPECT_TRUE(fs::is_empty(dir_));
 }
 
-// A file-size limit makes the write fail part way, as a full disk would.
-// Without room for a temporary file beside the target nothing is written:
-// writing in place would have cut the old file to the limit.
+// A file-size limit makes the write fail part way, as a full disk would;
+// the old file stays, also under the longest name a folder takes (whose
+// temporary file once found no room for its name).
 TEST_F(SettingsFileTest, FailedWriteReportsAndKeepsTheOldFile) {
   const std::string old_text = std::string(20000, '#') + "\n";
   const fs::path path = Write("settings.txt", old_text);
@@ -326,7 +326,7 @@ TEST_F(SettingsFileTest, FailedWriteReportsAndKeepsTheOldFile) {
   };
   const Case cases[] = {
       {path, "could not write file: " + path.string() + " (the old file is kept)"},
-      {long_name, "could not open file: " + long_name.string() + " (the old file is kept)"},
+      {long_name, "could not write file: " + long_name.string() + " (the old file is kept)"},
   };
   for (const Case& c : cases) {
     std::string message;
@@ -379,7 +379,7 @@ TEST_F(SettingsFileTest, WriteHonoursPermissions) {
     Settings().WriteFile(protected_file.string());
     ADD_FAILURE() << "a write-protected file was replaced";
   } catch (const Settings::IO_Exception& e) {
-    EXPECT_EQ(e.What(), "could not open file: " + protected_file.string());
+    EXPECT_EQ(e.What(), "could not open file: " + protected_file.string() + " (the old file is kept)");
   }
   EXPECT_EQ(ReadWhole(protected_file), "old\n");
 

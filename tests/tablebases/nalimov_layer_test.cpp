@@ -4,6 +4,7 @@
 // fuzzed files.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include "tablebases/nalimov_tablebases.h"
 #include "tablebases/table_registry.h"
 #include "tablebases/tablebase_probe.h"
+#include "util/child_process.h"
 #include "util/output_log.h"
 
 using namespace NalimovTablebases;
@@ -130,6 +132,33 @@ TEST(TableRegistry, RefusedFilesAreReportedAndSkipped) {
   EXPECT_FALSE(IsTableRegistered(3, 0));
   EXPECT_TRUE(IsTableRegistered(KRK, 0));
   EXPECT_EQ(Entry(KRK, 0, 100), 0);
+}
+
+// A name that holds no regular file counts as missing, so the next name
+// form is tried: a FIFO would block the engine for good (the child running
+// this is ended by an alarm if it does), a device or a folder is no table.
+TEST(TableRegistry, NamesHoldingNoRegularFileAreSkipped) {
+  tb_test::ScratchDir dir;
+  ASSERT_EQ(mkfifo(dir.File("kqk.nbw").c_str(), 0600), 0);
+  ASSERT_TRUE(tb_test::WriteCompressedTable(dir.File("kqk.nbw.emd"), KqkTable(0, 1)));
+  ASSERT_TRUE(std::filesystem::create_directory(dir.File("kqk.nbb")));
+  ASSERT_TRUE(tb_test::WriteCompressedTable(dir.File("kqk_nbb.emd"), KqkTable(1, 1)));
+  ASSERT_EQ(symlink("/dev/zero", dir.File("krk.nbw").c_str()), 0);
+  ASSERT_TRUE(tb_test::WriteCompressedTable(dir.File("krk.nbw.emd"),
+                                            Pattern(TABLEBASE_DESCRIPTORS[KRK].entry_count[0], 2)));
+  const ChildResult child = RunInChild([&] {
+    alarm(20);
+    Init(dir.Path(), MEGABYTE);
+    output_log.Flush();
+    std::cout << "[" << table_files[KQK][0].file_name << "][" << table_files[KQK][1].file_name << "]["
+              << table_files[KRK][0].file_name << "]";
+  });
+  EXPECT_TRUE(child.Exited(0)) << "status " << child.status;
+  EXPECT_EQ(child.output.find("***"), std::string::npos) << child.output;
+  EXPECT_NE(child.output.find("[" + dir.File("kqk.nbw.emd") + "][" + dir.File("kqk_nbb.emd") + "][" +
+                              dir.File("krk.nbw.emd") + "]"),
+            std::string::npos)
+      << child.output;
 }
 
 TEST(NalimovInit, CacheSizes) {
@@ -269,6 +298,22 @@ TEST(ChunkCache, UnreadableFilesUnregisterTheirTable) {
   EXPECT_NE(Entry(KQK, 1, 5), TABLE_VALUE_UNREADABLE);
   EXPECT_EQ(Entry(KQK, 1, 9000), TABLE_VALUE_UNREADABLE);
   EXPECT_FALSE(IsTableRegistered(KQK, 1));
+}
+
+// A FIFO put in place of a registered file makes its table unreadable
+// instead of blocking the probe (the child is ended by an alarm if it does).
+TEST(ChunkCache, AFifoInPlaceOfARegisteredFileIsUnreadable) {
+  tb_test::ScratchDir dir;
+  ASSERT_TRUE(tb_test::WritePlainTable(dir.File("kqk.nbw"), KqkTable(0, 1)));
+  const ChildResult child = RunInChild([&] {
+    alarm(20);
+    Init(dir.Path(), MEGABYTE);
+    std::filesystem::remove(dir.File("kqk.nbw"));
+    if (mkfifo(dir.File("kqk.nbw").c_str(), 0600) != 0) return;
+    std::cout << (Entry(KQK, 0, 5) == TABLE_VALUE_UNREADABLE) << IsTableRegistered(KQK, 0);
+  });
+  EXPECT_TRUE(child.Exited(0)) << "status " << child.status;
+  EXPECT_EQ(child.output, "10");
 }
 
 TEST(ChunkCache, KnownDamagedEntries) {

@@ -51,6 +51,27 @@ TEST_F(MemoryMappedFileTest, ReadOnlyNeedsTheExactSize) {
   EXPECT_THROW(ReadOnlyMemoryMappedFile(dir.File("missing.obb")), ReadOnlyMemoryMappedFile::IOException);
 }
 
+// Only a regular file is mapped: a FIFO would block the opening (the child
+// running it is ended by an alarm if it does), a device or a folder is no
+// file.
+TEST_F(MemoryMappedFileTest, ReadOnlyRefusesAnythingButARegularFile) {
+  const std::string fifo = dir.File("fifo.obb");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const ChildResult child = RunInChild([&] {
+    alarm(20);
+    for (const std::string& path : {fifo, std::string("/dev/zero"), dir.File("")}) {
+      try {
+        const ReadOnlyMemoryMappedFile mapped(path);
+        std::cout << "mapped ";
+      } catch (const ReadOnlyMemoryMappedFile::IOException&) {
+        std::cout << "refused ";
+      }
+    }
+  });
+  EXPECT_TRUE(child.Exited(0)) << "status " << child.status;
+  EXPECT_EQ(child.output, "refused refused refused ");
+}
+
 TEST_F(MemoryMappedFileTest, WritableCreatesZeroFilledFileOfExactSize) {
   const std::string path = dir.File("kp_kp.obb");
   constexpr std::uint64_t size = 1179648;

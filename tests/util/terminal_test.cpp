@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -133,13 +134,22 @@ TEST(Terminal, SizeIsPositiveWithoutATerminal) {
   EXPECT_EQ(child.output, "25x80");
 }
 
-TEST(FileExists, ReadableFilesOnly) {
+// Asked without opening anything: a FIFO without a writer exists and does
+// not block the question (run in a child that an alarm ends if it does).
+TEST(FileExists, AskedWithoutOpeningTheFile) {
   TempDir dir;
   ASSERT_TRUE(dir.Ok());
   { std::ofstream(dir.File("present")) << "x"; }
-  EXPECT_TRUE(FileExists(dir.File("present")));
-  EXPECT_FALSE(FileExists(dir.File("absent")));
-  EXPECT_FALSE(FileExists(""));
+  ASSERT_EQ(mkfifo(dir.File("pipe").c_str(), 0600), 0);
+  ASSERT_EQ(symlink(dir.File("absent").c_str(), dir.File("dangling").c_str()), 0);
+  const ChildResult child = RunInChild([&] {
+    alarm(20);
+    for (const std::string name : {"present", "pipe", "", "absent", "dangling"})
+      std::cout << FileExists(name.empty() ? dir.File("") : dir.File(name));
+    std::cout << FileExists("");
+  });
+  EXPECT_TRUE(child.Exited(0)) << "status " << child.status;
+  EXPECT_EQ(child.output, "111000");
 }
 
 TEST(SetStdinRawMode, TerminalIsRestoredAtExit) {
