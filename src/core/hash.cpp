@@ -63,7 +63,10 @@ void* AllocateZeroedBlock(uint64_t bytes, uint64_t& mapped_bytes) {
     // than the plain one, so it cannot crowd out a table allocated later.
     const uint64_t rounded = RoundUp(bytes, static_cast<uint64_t>(sysconf(_SC_PAGESIZE)));
     block = MapHugePageBlock(rounded);
-    if (block != nullptr) mapped_bytes = rounded;
+    if (block != nullptr) {
+      mapped_bytes = rounded;
+      return block;  // fresh anonymous pages read as zeros
+    }
   } else {
     // aligned_alloc wants a multiple of the alignment, and answers a size it
     // cannot serve with null rather than an exception.

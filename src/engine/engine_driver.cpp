@@ -137,8 +137,7 @@ void EngineDriver::Run() {
 void EngineDriver::ReadInputIfIdle() {
   if (!input_lines.empty() || !commands.empty()) return;
   engine->protocol->ShowPrompt(engine->game);
-  std::string line;
-  if (ReadKeptLine(*input, *engine->protocol, line)) input_lines.push_back(std::move(line));
+  QueueInputLine();
 }
 
 void EngineDriver::ParseNextInputLine() {

@@ -2,7 +2,6 @@
 
 #include <sys/ioctl.h>
 #include <sys/select.h>
-#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -116,8 +115,7 @@ int TerminalColumns() {
 
 bool FileExists(const std::string& path) {
   // Asked without opening the file: opening a FIFO would block.
-  struct stat info;
-  return !path.empty() && stat(path.c_str(), &info) == 0 && access(path.c_str(), R_OK) == 0;
+  return !path.empty() && access(path.c_str(), R_OK) == 0;
 }
 
 std::string ExecutableDirectory(const std::string& program_path) {

@@ -240,17 +240,11 @@ TEST(BitbaseGeneratorFailure, ASignalDuringTheWriteFindsTheTemporaryFileNoted) {
   OpenTables(tables);
   const std::string target = out.File("kp_kp.obb");
   const ChildResult child = RunInChild([&] {
-    signal(SIGXFSZ, [](int) {
-      OrvexUtils::RemoveNotedTemporaryFile();
-      _exit(3);
-    });
-    rlimit limit;
-    getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = 100000;
-    setrlimit(RLIMIT_FSIZE, &limit);
+    // The write past the size limit raises SIGXFSZ in the middle of it.
+    test_common::RemoveNotedFileAndExitPast(100000);
     OrvexGenerator::GenerateTwoPawnsBitbase(target);
   });
-  EXPECT_TRUE(child.Exited(3)) << "status " << child.status;
+  EXPECT_TRUE(child.Exited(test_common::NOTED_FILE_REMOVED_STATUS)) << "status " << child.status;
   EXPECT_EQ(FileNames(out.Path()), std::vector<std::string>{}) << "no temporary file is left";
 }
 

@@ -17,6 +17,7 @@
 #include "commands/move_commands.h"
 #include "commands/setup_commands.h"
 #include "common/capture_stdout.h"
+#include "common/input_pipe.h"
 #include "core/move_generator.h"
 #include "engine/basic_protocol.h"
 #include "engine/command.h"
@@ -137,31 +138,6 @@ inline EngineServices RecordingServices(bool console) {
   services.parse_command = &ParseTestLine;
   return services;
 }
-
-// A pipe whose reading end feeds an input reader.
-class InputPipe {
- public:
-  InputPipe() {
-    if (pipe(ends_) != 0) ends_[0] = ends_[1] = -1;
-    reader_ = std::make_unique<InputReader>(ends_[0]);
-  }
-  ~InputPipe() {
-    Close();
-    if (ends_[0] >= 0) close(ends_[0]);
-  }
-  void Write(const std::string& text) {
-    [[maybe_unused]] const ssize_t n = write(ends_[1], text.data(), text.size());
-  }
-  void Close() {
-    if (ends_[1] >= 0) close(ends_[1]);
-    ends_[1] = -1;
-  }
-  InputReader& Reader() { return *reader_; }
-
- private:
-  int ends_[2];
-  std::unique_ptr<InputReader> reader_;
-};
 
 // An engine driver with a recording front end (console or XBoard) and its
 // input from a pipe.

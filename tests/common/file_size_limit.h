@@ -5,6 +5,9 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include "util/atomic_file.h"
 
 namespace test_common {
 
@@ -28,5 +31,20 @@ class FileSizeLimit {
   rlimit saved_;
   sighandler_t old_handler_;
 };
+
+// For a child process about to write: a write past `bytes` raises SIGXFSZ,
+// whose handler removes the noted temporary file as the engine's handlers of
+// ending signals do, then exits with status 3.
+inline constexpr int NOTED_FILE_REMOVED_STATUS = 3;
+inline void RemoveNotedFileAndExitPast(rlim_t bytes) {
+  signal(SIGXFSZ, [](int) {
+    OrvexUtils::RemoveNotedTemporaryFile();
+    _exit(NOTED_FILE_REMOVED_STATUS);
+  });
+  rlimit limit;
+  getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = bytes;
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
 
 }  // namespace test_common

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/allocation_counter.h"
+#include "common/input_pipe.h"
 
 namespace {
 
@@ -31,47 +32,33 @@ std::string Dropped(const std::string& start) { return "<dropped " + start + ">"
 // a piece and read what it completed without a second thread.
 class FedReader {
  public:
-  FedReader() {
-    if (pipe(ends_) != 0) ends_[0] = ends_[1] = -1;
-    room_ = fcntl(ends_[1], F_SETPIPE_SZ, 1 << 20) >= static_cast<int>(4 * LIMIT);
-    reader_ = std::make_unique<InputReader>(ends_[0]);
-  }
-  ~FedReader() {
-    Close();
-    if (ends_[0] >= 0) close(ends_[0]);
-  }
-  bool Ok() const { return ends_[0] >= 0 && room_; }
-  void Write(const std::string& text) {
-    [[maybe_unused]] const ssize_t n = write(ends_[1], text.data(), text.size());
-  }
-  void Close() {
-    if (ends_[1] >= 0) close(ends_[1]);
-    ends_[1] = -1;
-  }
-  InputReader& Reader() { return *reader_; }
+  FedReader() { room_ = pipe_.Widen(1 << 20) >= static_cast<int>(4 * LIMIT); }
+  bool Ok() const { return pipe_.Ok() && room_; }
+  void Write(const std::string& text) { pipe_.Write(text); }
+  void Close() { pipe_.Close(); }
+  InputReader& Reader() { return pipe_.Reader(); }
 
   // One ReadLine, a dropped line in its list form.
   std::string Next() {
-    const std::string line = reader_->ReadLine();
-    return reader_->LineWasDropped() ? Dropped(reader_->DroppedLineStart()) : line;
+    const std::string line = Reader().ReadLine();
+    return Reader().LineWasDropped() ? Dropped(Reader().DroppedLineStart()) : line;
   }
   // Every line the reader has whole right now.
   void TakeAvailable(std::vector<std::string>& lines) {
-    while (reader_->IsLineAvailable() && !reader_->AtEnd()) lines.push_back(Next());
+    while (Reader().IsLineAvailable() && !Reader().AtEnd()) lines.push_back(Next());
   }
   // Every line up to the end of the input.
   void TakeRest(std::vector<std::string>& lines) {
     for (;;) {
       std::string line = Next();
-      if (line == "quit" && reader_->AtEnd()) return;
+      if (line == "quit" && Reader().AtEnd()) return;
       lines.push_back(std::move(line));
     }
   }
 
  private:
-  int ends_[2];
+  InputPipe pipe_;
   bool room_ = false;
-  std::unique_ptr<InputReader> reader_;
 };
 
 TEST(InputReader, LinesHoweverTheyArriveAndTheLengthLimit) {

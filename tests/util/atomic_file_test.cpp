@@ -231,17 +231,10 @@ TEST(AtomicFile, TheTemporaryFileIsNotedWhileItIsWritten) {
   WriteText(path, "old contents\n");
   const ChildResult child = RunInChild([&] {
     // The write past the size limit raises SIGXFSZ in the middle of it.
-    signal(SIGXFSZ, [](int) {
-      OrvexUtils::RemoveNotedTemporaryFile();
-      _exit(3);
-    });
-    rlimit limit;
-    getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = 1024;
-    setrlimit(RLIMIT_FSIZE, &limit);
+    test_common::RemoveNotedFileAndExitPast(1024);
     WriteFileAtomically(path, std::string(100000, 'x'));
   });
-  EXPECT_TRUE(child.Exited(3)) << child.status;
+  EXPECT_TRUE(child.Exited(test_common::NOTED_FILE_REMOVED_STATUS)) << child.status;
   EXPECT_EQ(ReadWholeFile(path), "old contents\n");
   EXPECT_EQ(NamesIn(dir.File("")), std::vector<std::string>{"settings.txt"}) << "no temporary file is left";
 }
