@@ -14,6 +14,9 @@ constexpr int RankOf(int square) { return square >> 3; }
 constexpr Bitboard FILE_A_MASK = 0x0101010101010101ull;
 constexpr Bitboard FILE_MASK_H = FILE_A_MASK << 7;
 constexpr Bitboard RANK_MASK_1 = 0xFFull;
+// The squares of one colour: a1 is dark.
+constexpr Bitboard LIGHT_SQUARE_SET = 0x55AA55AA55AA55AAull;
+constexpr Bitboard DARK_SQUARE_SET = 0xAA55AA55AA55AA55ull;
 
 constexpr Bitboard FileMask(int file) { return FILE_A_MASK << file; }
 constexpr Bitboard RankMask(int rank) { return RANK_MASK_1 << (8 * rank); }

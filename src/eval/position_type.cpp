@@ -3,8 +3,6 @@
 #include "core/board.h"
 #include "eval/terms_internal.h"
 
-using eval_terms::DARK_SQUARE_SET;
-using eval_terms::LIGHT_SQUARE_SET;
 using eval_terms::MaterialMeasure;
 using eval_terms::PhaseMeasure;
 

@@ -71,8 +71,6 @@ inline int FirstFromBack(int side, Bitboard set) {
 // The most advanced square of a set for the side.
 inline int MostAdvanced(int side, Bitboard set) { return side == 0 ? HighestSquare(set) : LowestSquare(set); }
 
-constexpr Bitboard LIGHT_SQUARE_SET = 0x55AA55AA55AA55AAull;
-constexpr Bitboard DARK_SQUARE_SET = 0xAA55AA55AA55AA55ull;
 constexpr Bitboard INNER_SQUARES = 0x007E7E7E7E7E7E00ull;   // off the edge
 constexpr Bitboard CENTRE_SQUARES = 0x0000001818000000ull;  // d4, e4, d5, e5
 constexpr Bitboard CENTRE_RING = 0x00003C24243C0000ull;     // the squares around them

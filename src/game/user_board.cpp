@@ -1,5 +1,6 @@
 #include "game/user_board.h"
 
+#include "core/geometry.h"
 #include "core/move_generator.h"
 #include "game/edit_board.h"
 #include "game/move_text.h"
@@ -14,12 +15,26 @@ bool HasNoLegalMove(const Board& board) {
   return GenerateMoves(buffer, board, GEN_ALL) == buffer;
 }
 
-// No pawns, no rooks or queens, and at most one minor piece per side.
+// Bishops that all stand on squares of one colour.
+bool BishopsShareAColour(Bitboard bishops) {
+  return (bishops & LIGHT_SQUARE_SET) == 0 || (bishops & DARK_SQUARE_SET) == 0;
+}
+
+// No pawns, no rooks or queens, at most one minor piece per side, and no
+// mate possible at all: a lone minor piece, or two bishops on one colour.
+// A knight against a minor piece, or bishops on both colours, can still
+// mate (with the other side's help), so the game goes on there; the
+// interfaces judge such a claim false and score it as a loss.
 bool IsDrawnByMaterial(const Board& board) {
   const PieceSet& white = board.pieces[WHITE];
   const PieceSet& black = board.pieces[BLACK];
-  return white.pawns == 0 && black.pawns == 0 && white.major_units == 0 && black.major_units == 0 &&
-         white.minor_units <= 5 && black.minor_units <= 5;
+  if (white.pawns != 0 || black.pawns != 0 || white.major_units != 0 || black.major_units != 0 ||
+      white.minor_units > 5 || black.minor_units > 5) {
+    return false;
+  }
+  if (white.minor_units == 0 || black.minor_units == 0) return true;
+  const Bitboard knights = white.knights | black.knights;
+  return knights == 0 && BishopsShareAColour(white.bishops | black.bishops);
 }
 
 }  // namespace

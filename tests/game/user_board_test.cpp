@@ -82,7 +82,14 @@ TEST(UserBoardStatus, SetUpPositionsThatAreAlreadyOver) {
   };
   const Case cases[] = {
       {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", RESULT_DRAWN, REASON_INSUFFICIENT_MATERIAL},
-      {"4k3/8/8/8/8/8/8/2b1KN2 w - - 0 1", RESULT_DRAWN, REASON_INSUFFICIENT_MATERIAL},
+      {"4k3/8/8/8/8/8/8/4KN2 w - - 0 1", RESULT_DRAWN, REASON_INSUFFICIENT_MATERIAL},
+      {"4kb2/8/8/8/8/8/8/4K3 w - - 0 1", RESULT_DRAWN, REASON_INSUFFICIENT_MATERIAL},
+      // Bishops on one colour can never mate; every other pair of minor
+      // pieces can, with help, so the game goes on.
+      {"4k3/8/8/8/8/8/8/3bKB2 w - - 0 1", RESULT_DRAWN, REASON_INSUFFICIENT_MATERIAL},
+      {"4k3/8/8/8/8/8/8/2b1KB2 w - - 0 1", RESULT_RUNNING, REASON_UNSPECIFIED},
+      {"4k3/8/8/8/8/8/8/2b1KN2 w - - 0 1", RESULT_RUNNING, REASON_UNSPECIFIED},
+      {"4k3/8/8/8/8/8/8/2n1KN2 w - - 0 1", RESULT_RUNNING, REASON_UNSPECIFIED},
       {"4k3/8/8/8/8/8/8/3NKN2 w - - 0 1", RESULT_RUNNING, REASON_UNSPECIFIED},
       {"4k3/8/8/8/8/8/8/3BKN2 w - - 0 1", RESULT_RUNNING, REASON_UNSPECIFIED},
       {"R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", RESULT_WHITE_WON, REASON_MATE},
