@@ -18,6 +18,11 @@ constexpr Bitboard RANK_MASK_1 = 0xFFull;
 constexpr Bitboard LIGHT_SQUARE_SET = 0x55AA55AA55AA55AAull;
 constexpr Bitboard DARK_SQUARE_SET = 0xAA55AA55AA55AA55ull;
 
+// Bishops on both square colours.
+constexpr bool HasBishopPair(Bitboard bishops) {
+  return (bishops & LIGHT_SQUARE_SET) && (bishops & DARK_SQUARE_SET);
+}
+
 constexpr Bitboard FileMask(int file) { return FILE_A_MASK << file; }
 constexpr Bitboard RankMask(int rank) { return RANK_MASK_1 << (8 * rank); }
 

@@ -115,8 +115,7 @@ int EvaluateWithPairs(Evaluator& ev, const Board& board, int bound, bool& lazy, 
   const Bitboard leading_passed[2] = {
       LeadingPassedPawns(WHITE, eval_terms::PassedPawnSet(WHITE, white.pawns, black.pawns)),
       LeadingPassedPawns(BLACK, eval_terms::PassedPawnSet(BLACK, black.pawns, white.pawns))};
-  const bool bishop_pair[2] = {eval_terms::HasBishopPair(white.bishops),
-                               eval_terms::HasBishopPair(black.bishops)};
+  const bool bishop_pair[2] = {HasBishopPair(white.bishops), HasBishopPair(black.bishops)};
   ScoreAccumulator score;
   score.Add(LeadingPassedPawnScore(leading_passed));
   score.Add(MaterialImbalance(board));

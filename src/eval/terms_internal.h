@@ -127,11 +127,6 @@ constexpr Bitboard PassedPawnSet(int side, Bitboard own_pawns, Bitboard enemy_pa
   return ListedPawns(own_pawns) & ~not_passed;
 }
 
-// Bishops on both square colours.
-constexpr bool HasBishopPair(Bitboard bishops) {
-  return (bishops & LIGHT_SQUARE_SET) && (bishops & DARK_SQUARE_SET);
-}
-
 // The size of a set, counted no further than `limit`. With a population
 // count instruction one count beats a loop whose length the branch
 // predictor must guess; without one, a few steps cost less than a full count.

@@ -15,11 +15,6 @@ bool HasNoLegalMove(const Board& board) {
   return GenerateMoves(buffer, board, GEN_ALL) == buffer;
 }
 
-// Bishops that all stand on squares of one colour.
-bool BishopsShareAColour(Bitboard bishops) {
-  return (bishops & LIGHT_SQUARE_SET) == 0 || (bishops & DARK_SQUARE_SET) == 0;
-}
-
 // No pawns, no rooks or queens, at most one minor piece per side, and no
 // mate possible at all: a lone minor piece, or two bishops on one colour.
 // A knight against a minor piece, or bishops on both colours, can still
@@ -34,7 +29,7 @@ bool IsDrawnByMaterial(const Board& board) {
   }
   if (white.minor_units == 0 || black.minor_units == 0) return true;
   const Bitboard knights = white.knights | black.knights;
-  return knights == 0 && BishopsShareAColour(white.bishops | black.bishops);
+  return knights == 0 && !HasBishopPair(white.bishops | black.bishops);
 }
 
 }  // namespace
