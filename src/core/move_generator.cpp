@@ -453,6 +453,11 @@ Move* GenerateMoves(Move* buffer, const Board& board, unsigned kinds) {
                                         : GenerateInOrder<false>(g, buffer);
 }
 
+bool HasNoLegalMove(const Board& board) {
+  Move buffer[MAX_MOVES];
+  return GenerateMoves(buffer, board, GEN_ALL) == buffer;
+}
+
 void GenerateLegalMoves(const Board& board, std::vector<Move>& moves) {
   Move buffer[MAX_MOVES + 1];
   buffer[MAX_MOVES] = INVALID;

@@ -20,5 +20,8 @@ constexpr unsigned GEN_CHECKS = GEN_DIRECT_CHECKS | GEN_DISCOVERED_CHECKS | GEN_
 // returns one past the last word. The buffer must hold MAX_MOVES words.
 Move* GenerateMoves(Move* buffer, const Board& board, unsigned kinds);
 
+// Whether the side to move has no legal move: checkmated or stalemated.
+bool HasNoLegalMove(const Board& board);
+
 // The vector becomes every legal move, in generation order.
 void GenerateLegalMoves(const Board& board, std::vector<Move>& moves);

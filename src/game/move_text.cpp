@@ -28,8 +28,7 @@ void AppendCheckMark(const Board& board, Move move, std::string& text) {
   if (MoveCheckKind(move) == 0) return;
   Board after = board;
   after.MakeMove(move);
-  Move buffer[MAX_MOVES];
-  text += GenerateMoves(buffer, after, GEN_ALL) == buffer ? '#' : '+';
+  text += HasNoLegalMove(after) ? '#' : '+';
 }
 
 // Rivals of the moving piece for SAN: same-type pieces that attack the

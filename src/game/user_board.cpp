@@ -10,11 +10,6 @@ namespace {
 
 constexpr size_t RESERVED_MOVES = 100;
 
-bool HasNoLegalMove(const Board& board) {
-  Move buffer[MAX_MOVES];
-  return GenerateMoves(buffer, board, GEN_ALL) == buffer;
-}
-
 // No pawns, no rooks or queens, at most one minor piece per side, and no
 // mate possible at all: a lone minor piece, or two bishops on one colour.
 // A knight against a minor piece, or bishops on both colours, can still

@@ -777,8 +777,10 @@ int SearchTree::Search(Move* list_start, int bound, int distance, NodeKind kind,
   // fall below being mated now, so such bounds are answered unsearched.
   if (bound <= MatedAtPly(ply)) return bound;
   if (bound >= MateAtPly(ply)) return bound - 1;
-  // 5. Draw by rule: the game ends here, whatever the moves would give.
-  if (board.IsDraw()) return Answer(DrawScore(), bound);
+  // 5. Draw by rule: the game ends here, whatever the moves would give,
+  // unless the side to move is already mated: a mate on the hundredth
+  // half-move, or with a minor piece each, stands against the draw rules.
+  if (board.IsDraw()) return DrawnNodeAnswer(bound);
 
   Node node{};
   node.list_start = list_start;

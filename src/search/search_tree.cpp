@@ -49,6 +49,13 @@ int SearchTree::DrawScore() const {
   return board.side_to_move == search->game.current.board.side_to_move ? search->contempt : -search->contempt;
 }
 
+// Out of line, so that the node search keeps its hot code as small as it
+// was: only drawn nodes in check pay for the test.
+[[gnu::noinline]] int SearchTree::DrawnNodeAnswer(int bound) const {
+  const bool mated = board.State().in_check && HasNoLegalMove(board);
+  return Answer(mated ? MatedAtPly(board.ply) : DrawScore(), bound);
+}
+
 void SearchTree::AddKiller(int ply, Move move) {
   Move* k = killers[ply];
   if (k[0] == move) return;

@@ -134,6 +134,9 @@ class SearchTree {
   // The draw score at this node: the contempt for the root's side, negated
   // for the other.
   int DrawScore() const;
+  // The answer of a node drawn by rule: the draw score, or the mate score
+  // when the side to move is checkmated all the same.
+  int DrawnNodeAnswer(int bound) const;
   // A position's score turned into this node's answer.
   static int Answer(int score, int bound) { return score >= bound ? bound : bound - 1; }
   void AddKiller(int ply, Move move);

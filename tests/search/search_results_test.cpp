@@ -42,6 +42,20 @@ struct MateCase {
   const char* best;  // nullptr: any move
 };
 
+// The search to the case's depth gives its score and best move, and the
+// principal variation starts with that move.
+void ExpectSearchResult(const MateCase& c) {
+  SCOPED_TRACE(c.fen);
+  Search search;
+  ASSERT_TRUE(SearchFenToDepth(search, c.fen, c.depth));
+  EXPECT_EQ(search.best_score, c.score);
+  if (c.best != nullptr) {
+    EXPECT_EQ(Coordinate(search.game.current.board, search.best_move), c.best);
+  }
+  ASSERT_FALSE(search.principal_variation.empty());
+  EXPECT_EQ(search.principal_variation[0].move, search.best_move);
+}
+
 TEST(SearchMates, ScoresAreExactForTheMatingAndTheMatedSide) {
   const MateCase cases[] = {
       {"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", 3, 32766, "d1d8"},
@@ -56,17 +70,7 @@ TEST(SearchMates, ScoresAreExactForTheMatingAndTheMatedSide) {
       {"k7/8/8/1K6/8/8/8/7R b - - 0 1", 10, -32759, nullptr},
       {"8/8/8/8/8/2k5/8/K1q5 w - - 0 1", 4, -32765, nullptr},
   };
-  for (const MateCase& c : cases) {
-    SCOPED_TRACE(c.fen);
-    Search search;
-    ASSERT_TRUE(SearchFenToDepth(search, c.fen, c.depth));
-    EXPECT_EQ(search.best_score, c.score);
-    if (c.best != nullptr) {
-      EXPECT_EQ(Coordinate(search.game.current.board, search.best_move), c.best);
-    }
-    ASSERT_FALSE(search.principal_variation.empty());
-    EXPECT_EQ(search.principal_variation[0].move, search.best_move);
-  }
+  for (const MateCase& c : cases) ExpectSearchResult(c);
 }
 
 TEST(SearchMates, MateLineInThePrincipalVariationEndsInMate) {
@@ -76,6 +80,24 @@ TEST(SearchMates, MateLineInThePrincipalVariationEndsInMate) {
   for (const MoveWithText& m : search.principal_variation) game.MakeMove(m.move);
   EXPECT_EQ(game.current.result, RESULT_WHITE_WON);
   EXPECT_EQ(search.principal_variation.size(), 7u);
+}
+
+// A mate stands against the draw rules: on the hundredth half-move, and with a
+// minor piece each (mate is possible there with the other side's help). A
+// move that only reaches the hundredth half-move still scores as the draw.
+TEST(SearchMates, MateBeatsTheFiftyMoveAndMaterialDrawRules) {
+  const MateCase cases[] = {
+      {"7k/R7/6K1/8/8/8/8/8 w - - 99 80", 3, 32766, "a7a8"},
+      {"8/8/8/8/8/6k1/r7/7K b - - 99 80", 3, 32766, "a2a1"},
+      {"6nk/8/6K1/4N3/8/8/8/8 w - - 0 1", 3, 32766, "e5f7"},
+      {"8/8/8/8/4n3/6k1/8/6NK b - - 0 1", 3, 32766, "e4f2"},
+      {"kb6/8/1K6/8/8/8/8/5B2 w - - 0 1", 3, 32766, "f1g2"},
+      {"5b2/8/8/8/8/1k6/8/KB6 b - - 0 1", 3, 32766, "f8g7"},
+      // No mate in one: every move reaches the hundredth half-move.
+      {"7k/R7/5K2/8/8/8/8/8 w - - 99 80", 3, 0, nullptr},
+      {"8/8/8/8/8/5k2/r7/7K b - - 99 80", 3, 0, nullptr},
+  };
+  for (const MateCase& c : cases) ExpectSearchResult(c);
 }
 
 // Root move children searched directly: the node search's own answers for
