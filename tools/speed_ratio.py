@@ -7,13 +7,20 @@ each figure and the ratio new/old. With --stockfish, also times perft of
 the start position (depth 6) and Kiwipete (depth 5) in the new program and
 in stockfish's "go perft", best of three each, on the same core.
 
+Each program runs from several fresh copies in turn (--copies): one file of
+a program can run a figure 10-15% slower than an identical copy of it (where
+its pages land in memory), so a single file would bias the comparison.
+
   tools/speed_ratio.py --old OLD/orvex_bench --new build/orvex_bench \\
       --core 3 --runs 5 --stockfish /usr/games/stockfish
 """
 import argparse
+import os
+import shutil
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 FIGURES = [
@@ -83,13 +90,26 @@ def main():
     parser.add_argument("--new", required=True, help="the benchmark program measured")
     parser.add_argument("--core", type=int, default=0)
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--copies", type=int, default=3, help="fresh copies of each program, run in turn")
     parser.add_argument("--stockfish", help="stockfish program for the perft comparison")
     args = parser.parse_args()
 
     runs = {"old": [], "new": []}
-    for i in range(args.runs):
-        for name in ("old", "new") if i % 2 == 0 else ("new", "old"):
-            runs[name].append(run_bench(args.core, getattr(args, name)))
+    with tempfile.TemporaryDirectory(prefix="speed-ratio-") as folder:
+        copies = {}
+        for name in ("old", "new"):
+            copies[name] = []
+            for k in range(max(1, args.copies)):
+                # Same-length paths for both programs, so that nothing but
+                # the code differs between them.
+                copy = os.path.join(folder, "%s-%d" % (name, k), "orvex_bench")
+                os.makedirs(os.path.dirname(copy))
+                shutil.copy2(getattr(args, name), copy)
+                copies[name].append(copy)
+        for i in range(args.runs):
+            for name in ("old", "new") if i % 2 == 0 else ("new", "old"):
+                program = copies[name][i % len(copies[name])]
+                runs[name].append(run_bench(args.core, program))
     print("%-36s %14s %14s %7s" % ("figure (median of %d)" % args.runs, "old", "new", "ratio"))
     for figure in FIGURES:
         old = [r[figure] for r in runs["old"] if figure in r]
