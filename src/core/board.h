@@ -31,6 +31,8 @@ constexpr int ClampMaterialBalance(int material) {
   return material > LIMIT ? LIMIT : material < -LIMIT ? -LIMIT : material;
 }
 constexpr int PIECE_UNITS[8] = {0, 0, 3, 3, 5, 9, 0, 0};
+// One knight or bishop in a side's minor_units.
+constexpr int MINOR_PIECE_UNITS = PIECE_UNITS[KNIGHT];
 
 // The usual initial position, a1 first.
 inline constexpr int8_t STANDARD_START_POSITION[64] = {
@@ -106,7 +108,15 @@ struct Board {
   void UnmoveCastlingRook(PieceSet& rooks_side, int from, int to, Bitboard from_to, int rook_code);
 
   // Draw rules and legality
+  // Insufficient material, fifty moves, or a repetition.
   bool IsDraw() const;
+  // No pawns, rooks or queens, and at most one minor piece or two knights a
+  // side: the material draw of the search.
+  bool HasInsufficientMaterial() const;
+  // No mate possible whatever either side plays: bare kings, a lone minor
+  // piece, or one bishop each on squares of one colour.
+  bool IsMateImpossible() const;
+  bool IsDrawnByFiftyMovesOrRepetition() const;
   bool IsGeneratedMove(Move move) const;
   bool LeavesKingInCheck(Move move) const;
   bool IsOpponentKingAttacked() const;

@@ -10,23 +10,6 @@ namespace {
 
 constexpr size_t RESERVED_MOVES = 100;
 
-// No pawns, no rooks or queens, at most one minor piece per side, and no
-// mate possible at all: a lone minor piece, or two bishops on one colour.
-// A knight against a minor piece, or bishops on both colours, can still
-// mate (with the other side's help), so the game goes on there; the
-// interfaces judge such a claim false and score it as a loss.
-bool IsDrawnByMaterial(const Board& board) {
-  const PieceSet& white = board.pieces[WHITE];
-  const PieceSet& black = board.pieces[BLACK];
-  if (white.pawns != 0 || black.pawns != 0 || white.major_units != 0 || black.major_units != 0 ||
-      white.minor_units > 5 || black.minor_units > 5) {
-    return false;
-  }
-  if (white.minor_units == 0 || black.minor_units == 0) return true;
-  const Bitboard knights = white.knights | black.knights;
-  return knights == 0 && !HasBishopPair(white.bishops | black.bishops);
-}
-
 }  // namespace
 
 void UpdateGameStatus(GamePosition& position, const std::vector<uint64_t>& keys) {
@@ -47,7 +30,10 @@ void UpdateGameStatus(GamePosition& position, const std::vector<uint64_t>& keys)
     position.reason = REASON_FIFTY_MOVES;
     return;
   }
-  if (IsDrawnByMaterial(board)) {
+  // A knight against a minor piece, or bishops on both colours, can still
+  // mate with the other side's help, so the game goes on there: interfaces
+  // judge such a claim false and score it as a loss.
+  if (board.IsMateImpossible()) {
     position.result = RESULT_DRAWN;
     position.reason = REASON_INSUFFICIENT_MATERIAL;
     return;

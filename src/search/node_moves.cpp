@@ -129,7 +129,7 @@ bool IsMoveWorthSearchingInQuiescence(Move move, int distance, int bound, int po
   // capture does for a mate bound.
   if (bound > MATE_THRESHOLD) return false;
   const Board& board = tree.board;
-  int need = bound - board.State().material - POSITIONAL_MARGIN[position_type];
+  int need = bound - tree.MaterialForPruning() - POSITIONAL_MARGIN[position_type];
   if (distance < -128 && k == 0 && (c == 0 || c == 1)) need += -distance;
   int gain = PIECE_VALUE[k];
   if (gain < need && (c == 2 || c == 3 || (c == 1 && m == KNIGHT))) gain += BestThreatAfterMove(move, board);

@@ -213,8 +213,7 @@ bool SearchTree::CheckOrStandPat(Node& node) {
   if (!in_range || (node.threats & NODE_MATE_THREAT) ||
       (sp.skip_stand_pat_because_of_pin_threat && (node.threats & NODE_PIN_THREAT)))
     return false;
-  ++evaluation_count;
-  return evaluator->Evaluate(board, node.bound, node.type) >= node.bound;
+  return StaticScore(node.bound, node.type) >= node.bound;
 }
 
 // Returns true when the node has ended; `cutoff` tells a cutoff (result by
@@ -261,7 +260,7 @@ bool SearchTree::TryNullMove(Node& node) {
   if (!AllowsNullMove(node.type)) return false;
   if (sp.skip_null_move_if_side_on_move_is_searching_for_mate && PlaysForMate(node.bound)) return false;
   if (sp.skip_null_move_if_enemy_is_searching_for_mate && EnemyPlaysForMate(node.bound)) return false;
-  if (board.State().material + sp.maximum_material_margin_for_null_move < node.bound) return false;
+  if (MaterialForPruning() + sp.maximum_material_margin_for_null_move < node.bound) return false;
 
   const int reduction = node.distance >= sp.null_move_reduction_critical_distance
                             ? sp.max_null_move_search_reduction
@@ -448,7 +447,7 @@ void SearchTree::SelectivePreparations(Node& node) {
   node.futility_value = 0;
   node.history_pruning = false;
   const bool pv = node.kind == PV_NODE;
-  const int material = board.State().material;
+  const int material = MaterialForPruning();
   const bool mate_bound = PlaysForMate(node.bound);
 
   auto plain_futility = [&]() {
@@ -779,8 +778,10 @@ int SearchTree::Search(Move* list_start, int bound, int distance, NodeKind kind,
   if (bound >= MateAtPly(ply)) return bound - 1;
   // 5. Draw by rule: the game ends here, whatever the moves would give,
   // unless the side to move is already mated: a mate on the hundredth
-  // half-move, or with a minor piece each, stands against the draw rules.
-  if (board.IsDraw()) return DrawnNodeAnswer(bound);
+  // half-move stands against the draw rules. An ending the material draws
+  // where a mate is still possible is searched for that mate, every other
+  // line of it scoring the draw.
+  if (board.IsDraw() && !IsDrawnEndingToSearch()) return DrawnNodeAnswer(bound);
 
   Node node{};
   node.list_start = list_start;

@@ -50,7 +50,22 @@ int SearchTree::DrawScore() const {
 }
 
 // Out of line, so that the node search keeps its hot code as small as it
-// was: only drawn nodes in check pay for the test.
+// was: only drawn nodes pay for these tests.
+[[gnu::noinline]] bool SearchTree::IsDrawnEndingToSearch() const {
+  return board.HasInsufficientMaterial() && !board.IsMateImpossible() &&
+         !board.IsDrawnByFiftyMovesOrRepetition();
+}
+
+int SearchTree::StaticScore(int bound, int position_type) {
+  if (board.HasInsufficientMaterial()) return DrawScore();
+  ++evaluation_count;
+  return evaluator->Evaluate(board, bound, position_type);
+}
+
+int SearchTree::MaterialForPruning() const {
+  return board.HasInsufficientMaterial() ? DrawScore() : board.State().material;
+}
+
 [[gnu::noinline]] int SearchTree::DrawnNodeAnswer(int bound) const {
   const bool mated = board.State().in_check && HasNoLegalMove(board);
   return Answer(mated ? MatedAtPly(board.ply) : DrawScore(), bound);
@@ -101,6 +116,16 @@ int SearchTree::SearchChildZeroWindow(Move move, int t, int depth, int position_
   return -r;
 }
 
+namespace {
+
+// A line drawn by rule ends the principal variation: an ending the material
+// draws goes on while a mate is still possible there.
+bool IsDrawnWhateverFollows(const Board& board) {
+  return board.IsMateImpossible() || board.IsDrawnByFiftyMovesOrRepetition();
+}
+
+}  // namespace
+
 // Moves read from the table were matched on the key alone: each is checked
 // before it is made, so a collision ends the line instead of corrupting it.
 void SearchTree::CollectPvFromHashTable(RootMove& root_move) {
@@ -114,7 +139,7 @@ void SearchTree::CollectPvFromHashTable(RootMove& root_move) {
     copy.MakeMove(m);
   }
   int type = POSITION_TYPE_NONE;
-  if (copy.IsDraw()) return;
+  if (IsDrawnWhateverFollows(copy)) return;
   while (copy.ply <= SEARCH_PLY_LIMIT && copy.ply + 1 < MAX_BOARD_PLY) {
     type = ClassifyPositionType(copy, type);
     // A bound no score reaches: the probe only fetches the stored move.
@@ -124,7 +149,7 @@ void SearchTree::CollectPvFromHashTable(RootMove& root_move) {
     if (!IsHashMoveUsable(copy, Move(move))) return;
     pv.push_back(Move(move));
     copy.MakeMove(Move(move));
-    if (copy.IsDraw()) return;
+    if (IsDrawnWhateverFollows(copy)) return;
   }
 }
 

@@ -431,17 +431,32 @@ TEST(MakeMove, UnmakeNullMoveRestoresTheBoard) {
 // ---------------------------------------------------------------------------
 // Draw rules
 
-TEST(BoardDraw, InsufficientMaterial) {
+// The search's material draw, and the narrower set where no mate is possible
+// at all whatever either side plays.
+TEST(BoardDraw, InsufficientMaterialAndImpossibleMate) {
   struct {
     const char* fen;
     bool draw;
+    bool mate_impossible;
   } cases[] = {
-      {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", true},    {"4kb2/8/8/8/8/8/8/4KN2 w - - 0 1", true},
-      {"4k3/8/8/8/8/8/8/3NKN2 w - - 0 1", true},  {"4kb2/8/8/8/8/8/8/3NKN2 w - - 0 1", true},
-      {"4k3/8/8/8/8/8/8/3BKN2 w - - 0 1", false}, {"4k3/8/8/8/8/8/8/3BKB2 w - - 0 1", false},
-      {"4k3/8/8/8/8/8/P7/4K3 w - - 0 1", false},  {"4k3/8/8/8/8/8/8/4KR2 b - - 0 1", false},
+      {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", true, true},      // bare kings
+      {"4k3/8/8/8/8/8/8/4KN2 w - - 0 1", true, true},     // a lone knight
+      {"4k3/8/8/8/8/8/8/4KB2 b - - 0 1", true, true},     // a lone bishop
+      {"4k1b1/8/8/8/8/8/8/4KB2 w - - 0 1", true, true},   // bishops on one colour
+      {"4kb2/8/8/8/8/8/8/4KB2 w - - 0 1", true, false},   // bishops on both colours
+      {"4kb2/8/8/8/8/8/8/4KN2 w - - 0 1", true, false},   // knight against bishop
+      {"4kn2/8/8/8/8/8/8/4KN2 w - - 0 1", true, false},   // knight against knight
+      {"4k3/8/8/8/8/8/8/3NKN2 w - - 0 1", true, false},   // two knights
+      {"4kb2/8/8/8/8/8/8/3NKN2 w - - 0 1", true, false},  // two knights against a bishop
+      {"4k3/8/8/8/8/8/8/3BKN2 w - - 0 1", false, false}, {"4k3/8/8/8/8/8/8/3BKB2 w - - 0 1", false, false},
+      {"4k3/8/8/8/8/8/P7/4K3 w - - 0 1", false, false},  {"4k3/8/8/8/8/8/8/4KR2 b - - 0 1", false, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(FromFen(c.fen).IsDraw(), c.draw) << c.fen;
+  for (const auto& c : cases) {
+    const Board board = FromFen(c.fen);
+    EXPECT_EQ(board.IsDraw(), c.draw) << c.fen;
+    EXPECT_EQ(board.HasInsufficientMaterial(), c.draw) << c.fen;
+    EXPECT_EQ(board.IsMateImpossible(), c.mate_impossible) << c.fen;
+  }
 }
 
 TEST(BoardDraw, FiftyMovesAndRepetition) {

@@ -3,7 +3,10 @@
 // bitbase, and that corrupt hash entries cannot reach the board.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/hash.h"
 #include "core/move_generator.h"
@@ -98,6 +101,171 @@ TEST(SearchMates, MateBeatsTheFiftyMoveAndMaterialDrawRules) {
       {"8/8/8/8/8/5k2/r7/7K b - - 99 80", 3, 0, nullptr},
   };
   for (const MateCase& c : cases) ExpectSearchResult(c);
+}
+
+// The same position with the colours swapped and the board turned over.
+std::string ColourFlipped(const std::string& fen) {
+  const std::string placement = fen.substr(0, fen.find(' '));
+  std::vector<std::string> ranks;
+  for (std::size_t start = 0;;) {
+    const std::size_t slash = placement.find('/', start);
+    ranks.push_back(placement.substr(start, slash - start));
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  std::string flipped;
+  for (auto r = ranks.rbegin(); r != ranks.rend(); ++r) {
+    for (char c : *r)
+      flipped += std::isupper(static_cast<unsigned char>(c)) ? char(std::tolower(c)) : char(std::toupper(c));
+    if (r + 1 != ranks.rend()) flipped += '/';
+  }
+  const char side = fen[fen.find(' ') + 1];
+  return flipped + (side == 'w' ? " b" : " w") + " - - 0 1";
+}
+
+std::string ColourFlippedMove(const std::string& move) {
+  std::string flipped = move;
+  flipped[1] = char('1' + '8' - move[1]);
+  flipped[3] = char('1' + '8' - move[3]);
+  return flipped;
+}
+
+bool IsCheckmate(const Board& board) { return board.State().in_check && HasNoLegalMove(board); }
+
+// The moves of the side to move that mate at once.
+std::vector<std::string> MatesInOne(const Board& board) {
+  std::vector<Move> moves;
+  GenerateLegalMoves(board, moves);
+  std::vector<std::string> mates;
+  for (Move m : moves) {
+    Board after(board);
+    after.MakeMove(m);
+    if (IsCheckmate(after)) mates.push_back(Coordinate(board, m));
+  }
+  return mates;
+}
+
+// Endings the material test draws where a mate is still possible: the search
+// looks for it instead of scoring the draw before any move.
+//
+// The defender's every reply is scored as the draw alike unless the mate the
+// opponent gives next is seen: the move played must not allow one.
+TEST(SearchDrawnEndings, TheDefenderDoesNotWalkIntoAMateInOne) {
+  const char* const fens[] = {
+      "8/8/8/8/8/B7/2K5/k1n5 b - - 0 1",   // knight against bishop: Na2 allows Bb2#
+      "8/8/8/8/8/K7/b7/k3B3 b - - 0 1",    // bishop against bishop: Bb1 allows Bc3#
+      "2N5/k7/8/8/1K2N3/8/8/8 b - - 0 1",  // two knights: Ka6 allows Nc5#
+  };
+  for (const char* fen : fens) {
+    for (const std::string& position : {std::string(fen), ColourFlipped(fen)}) {
+      SCOPED_TRACE(position);
+      Search search;
+      ASSERT_TRUE(SearchFenToDepth(search, position, 4));
+      EXPECT_EQ(search.best_score, 0);
+      Board after(search.game.current.board);
+      after.MakeMove(search.best_move);
+      EXPECT_TRUE(MatesInOne(after).empty()) << Coordinate(search.game.current.board, search.best_move);
+    }
+  }
+}
+
+// Mates in two inside such endings, each with every defence and the mate that
+// answers it: the search finds the key move with its mate score.
+TEST(SearchDrawnEndings, MatesInTwoAreFoundWithTheirMateScore) {
+  const struct {
+    const char* fen;
+    const char* key;
+    std::vector<std::pair<std::string, std::string>> defences;  // reply, mate
+  } cases[] = {
+      // Two knights against a bishop: the king takes b1 and b2 away, so the
+      // bishop must move and b3 mates.
+      {"8/8/8/2N5/1N6/1K6/1b6/k7 w - - 0 1",
+       "b3c2",
+       {{"b2a3", "c5b3"},
+        {"b2c1", "c5b3"},
+        {"b2c3", "c5b3"},
+        {"b2d4", "c5b3"},
+        {"b2e5", "c5b3"},
+        {"b2f6", "c5b3"},
+        {"b2g7", "c5b3"},
+        {"b2h8", "c5b3"}}},
+      // Two knights against a bishop: the king shuts in its rival, and f2
+      // mates whatever the bishop does.
+      {"8/8/8/8/6NK/8/b3N3/7k w - - 0 1",
+       "h4g3",
+       {{"a2b1", "g4f2"},
+        {"a2b3", "g4f2"},
+        {"a2c4", "g4f2"},
+        {"a2d5", "g4f2"},
+        {"a2e6", "g4f2"},
+        {"a2f7", "g4f2"},
+        {"a2g8", "g4f2"}}},
+      // Two knights against a knight: b5 takes a7, the knight must move, and
+      // b6 mates.
+      {"k7/2K5/8/3N4/8/N7/7n/8 w - - 0 1", "a3b5", {{"h2f1", "d5b6"}, {"h2f3", "d5b6"}, {"h2g4", "d5b6"}}},
+  };
+  for (const auto& c : cases) {
+    for (const bool flip : {false, true}) {
+      const std::string fen = flip ? ColourFlipped(c.fen) : c.fen;
+      auto as_played = [&](const std::string& move) { return flip ? ColourFlippedMove(move) : move; };
+      SCOPED_TRACE(fen);
+      // The mate in two by hand: no mate in one, and after the key move the
+      // defences are all the replies, each met by its mate.
+      UserBoard game = GameFromFen(fen);
+      EXPECT_TRUE(MatesInOne(game.current.board).empty());
+      game.MakeMove(FindMove(game.current.board, as_played(c.key)));
+      std::vector<Move> replies;
+      GenerateLegalMoves(game.current.board, replies);
+      EXPECT_EQ(replies.size(), c.defences.size());
+      for (const auto& [reply, mate] : c.defences) {
+        Board after(game.current.board);
+        const Move r = FindMove(after, as_played(reply));
+        ASSERT_NE(r, 0u) << reply;
+        after.MakeMove(r);
+        const Move m = FindMove(after, as_played(mate));
+        ASSERT_NE(m, 0u) << mate;
+        after.MakeMove(m);
+        EXPECT_TRUE(IsCheckmate(after)) << reply << " " << mate;
+      }
+
+      Search search;
+      ASSERT_TRUE(SearchFenToDepth(search, fen, 5));
+      EXPECT_EQ(search.best_score, MateAtPly(3));
+      EXPECT_EQ(Coordinate(search.game.current.board, search.best_move), as_played(c.key));
+    }
+  }
+}
+
+// Reports the score of every iteration.
+class ScoreRecordingDriver : public SilentDriver, public SearchReporter {
+ public:
+  SearchReporter& Reporter() override { return *this; }
+  void ShowDepth(int depth) override { last_depth = depth; }
+  void ShowThinking(const Search& search) override { scores.push_back(search.best_score); }
+  void ReportNewPvCandidate(const std::string&) override {}
+  void ReportSearchInstability() override {}
+  void ReportSearchStatistics(const Search&) override {}
+
+  std::vector<int> scores;
+  int last_depth = 0;
+};
+
+// Where no mate can be forced every line still scores the draw.
+TEST(SearchDrawnEndings, EndingsWithoutAForcedMateScoreTheDrawAtEveryIteration) {
+  for (const char* fen : {"4k3/8/3n4/8/8/8/8/2B1K3 w - - 0 1", "4k3/8/8/8/3N4/8/8/2N1K3 w - - 0 1",
+                          "4k3/8/8/8/3N4/8/8/2N1K3 b - - 0 1", "8/8/4k3/8/1n6/8/3K4/2B5 b - - 0 1"}) {
+    SCOPED_TRACE(fen);
+    ResetToFreshSearchState();
+    Search search;
+    search.SetContempt(0);
+    ScoreRecordingDriver driver;
+    SearchRequest request;
+    request.max_depth = 8;
+    search.Start(request, GameFromFen(fen), driver);
+    EXPECT_EQ(driver.last_depth, 8);
+    ASSERT_FALSE(driver.scores.empty());
+    for (int score : driver.scores) EXPECT_EQ(score, 0);
+  }
 }
 
 // Root move children searched directly: the node search's own answers for
