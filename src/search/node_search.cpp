@@ -101,6 +101,15 @@ bool SkipsMateThreatTest(int type) {
   }
 }
 
+// The table's key holds no fifty-move counter: from this count on, a stored
+// score may come from a line the hundredth half-move now ends first, so it no
+// longer answers a node (its move still leads).
+constexpr int TABLE_SCORES_UNTRUSTED_FROM_COUNT = 90;
+
+bool AreTableScoresTrusted(const Board& board, int plies_ahead) {
+  return board.State().fifty_move_counter + plies_ahead < TABLE_SCORES_UNTRUSTED_FROM_COUNT;
+}
+
 // An extension cap at this value caps nothing.
 constexpr int NO_EXTENSION_CAP = 64000;
 
@@ -228,6 +237,8 @@ bool SearchTree::TryEnhancedCutoff(Node& node, int& result, bool& cutoff) {
   if (IsMateScore(node.bound)) return false;
   if (PopCount(board.occupied) > sp.max_pieces_left_for_ettc) return false;
   if ((node.flags & SKIP_ETTC) || (node.threats & NODE_SINGLE_OR_PERPETUAL)) return false;
+  // The children's stored scores answer for them one half-move later.
+  if (!AreTableScoresTrusted(board, 1)) return false;
 
   Move* end = node.list_start;
   Move hash_move = node.hash_move;
@@ -803,8 +814,10 @@ int SearchTree::Search(Move* list_start, int bound, int distance, NodeKind kind,
   bool type_known = false;
   if (distance >= sp.required_distance_to_probe_hashtables) {
     int move = 0, stored_type = 0, stored_flags = 0;
-    const TranspositionProbe probe =
+    TranspositionProbe probe =
         transposition_table.Probe(board.Key(), ply, distance, bound, move, stored_type, stored_flags);
+    if ((probe == PROBE_BELOW_BOUND || probe == PROBE_REACHES_BOUND) && !AreTableScoresTrusted(board, 0))
+      probe = PROBE_UNDECIDED;
     if (probe == PROBE_BELOW_BOUND || probe == PROBE_REACHES_BOUND) {
       pv_table[ply][0] = Move(move);
       pv_table[ply][1] = 0;

@@ -380,6 +380,25 @@ TEST(SearchHashCollisions, IllegalStoredMovesNeverReachTheBoard) {
   }
 }
 
+// The table's key holds no fifty-move counter, and a new game keeps the
+// table: a mate stored at one count must not answer the same position where
+// the hundredth half-move comes first. There only the capture, which starts
+// the count again, still wins.
+TEST(SearchHashFiftyMoves, AStoredMateDoesNotCrossTheFiftyMoveMark) {
+  ResetToFreshSearchState();
+  Search search;
+  SilentDriver driver;
+  SearchRequest request;
+  request.max_depth = 8;
+  search.Start(request, GameFromFen("7k/8/5K2/p7/8/8/8/R7 w - - 0 1"), driver);
+  EXPECT_EQ(search.best_score, MateAtPly(3));
+
+  search.Start(request, GameFromFen("7k/8/5K2/p7/8/8/8/R7 w - - 98 1"), driver);
+  EXPECT_EQ(Coordinate(search.game.current.board, search.best_move), "a1a5");
+  EXPECT_GT(search.best_score, 0);
+  EXPECT_LT(search.best_score, MateAtPly(3));
+}
+
 // A search started to depth 1, its tree driven by hand.
 class SearchLimits : public ChildSearch {};
 
