@@ -224,11 +224,23 @@ void EngineDriver::AnalyzeFinishedGame() {
   }
 }
 
+// A move asked for in a finished game: an interface is not told of a game
+// that its own move ends in force mode, and without the result it waits for
+// a move until it scores the game lost on time. The console gives its prompt
+// back at once, so it stays as it was.
+void EngineDriver::AnswerMoveRequestOnFinishedGame(const UserBoard& game) {
+  BasicProtocol& front_end = *engine->protocol;
+  if (front_end.IsXBoard())
+    front_end.SendGameOver(game.current.result, game.current.reason, GAME_MODE_ONE_SIDE);
+  engine->clock.Stop();
+}
+
 void EngineDriver::StartSearch(const SearchRequest& request, const UserBoard& game) {
   if (!game.IsRunning() && request.type == SEARCH_ANALYZE) {
     AnalyzeFinishedGame();
     return;
   }
+  if (!game.IsRunning() && request.type == SEARCH_NORMAL) AnswerMoveRequestOnFinishedGame(game);
   LogSearchStart(game, request);
   engine->settings.search_state = SearchModeToSearchState(request.type);
   engine->search->Start(request, game, *this);

@@ -72,6 +72,7 @@ class EngineDriver : public SearchDriver {
 
  private:
   void AnalyzeFinishedGame();
+  void AnswerMoveRequestOnFinishedGame(const UserBoard& game);
   void HandleFinishedNormalSearch();
   void HandleFinishedPuzzleSearch();
   void DeleteFrontCommand();

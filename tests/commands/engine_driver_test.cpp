@@ -112,12 +112,36 @@ TEST_F(Driver, AnalysisOfAFinishedGameWaitsForACommand) {
   EXPECT_EQ(E().settings.game_mode, GAME_MODE_FORCE);
 }
 
-TEST_F(Driver, NormalRequestOnAFinishedGameIsDropped) {
-  MakeDriver(false);
-  E().game.current.result = RESULT_WHITE_WON;
-  driver->StartSearch(BuildSearchRequest(E(), REQUEST_NORMAL), E().game);
-  EXPECT_TRUE(log.empty());
-  EXPECT_EQ(E().settings.search_state, SEARCH_STATE_IDLE);
+// A request for the engine's move in a finished game gets no move: an
+// interface gets the result instead (it waits for an answer), the console
+// nothing more. Pondering and hint searches on a finished game stay silent.
+TEST_F(Driver, RequestOnAFinishedGameIsDroppedAndAMoveRequestAnswersTheResultToAnInterface) {
+  struct Case {
+    bool console;
+    SearchRequestKind kind;
+    std::vector<std::string> replies;
+  };
+  const Case cases[] = {
+      {false, REQUEST_NORMAL, {"SendGameOver 3 7 1"}},
+      {true, REQUEST_NORMAL, {}},
+      {false, REQUEST_PONDERING, {}},
+      {false, REQUEST_HINT, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.console ? "console" : "xboard") + ", kind " + std::to_string(c.kind));
+    MakeDriver(c.console);
+    SetUpPosition("7k/R7/6K1/8/8/8/8/8 b - - 100 80");
+    ASSERT_FALSE(E().game.IsRunning());
+    E().clock.Start();
+    driver->StartSearch(BuildSearchRequest(E(), c.kind), E().game);
+    EXPECT_EQ(log, c.replies);
+    EXPECT_EQ(E().settings.search_state, SEARCH_STATE_IDLE);
+    EXPECT_TRUE(E().game.moves.empty());
+    EXPECT_EQ(E().game.current.reason, REASON_FIFTY_MOVES);
+    if (c.kind == REQUEST_NORMAL) {
+      EXPECT_FALSE(E().clock.IsRunning());
+    }
+  }
 }
 
 TEST_F(Driver, StartupOptionsRunAsCommandLines) {
