@@ -11,8 +11,9 @@ usage() {
   cat <<'EOF'
 Usage: tools/xboard_match.sh [options]
 
-Plays an xboard match (alternating colours) between ENGINE and OPPONENT and
-prints wins/draws/losses from ENGINE's view, an Elo estimate and any trouble.
+Plays an xboard match (alternating colours, ENGINE White in the first game
+unless --engine-black) between ENGINE and OPPONENT and prints
+wins/draws/losses from ENGINE's view, an Elo estimate and any trouble.
 
 Options:
   -n, --games N          number of games (default 20)
@@ -30,6 +31,14 @@ Options:
   -i, --idle-timeout S   seconds without any engine/xboard traffic before the
                          match is stopped as hung (default: one time period + 30)
   -p, --pause MS         pause between games in milliseconds (default 1000)
+      --ponder           both engines ponder (think on the opponent's time);
+                         off by default
+      --fen FEN          every game starts from this position (written to
+                         DIR/start.fen and loaded by xboard, which sends it to
+                         the engines with "setboard", or "edit" to engines
+                         without setboard); default: the initial position
+      --engine-black     ENGINE plays Black in the first game (colours still
+                         alternate afterwards)
   -h, --help             this text
 
 Engine commands may carry arguments; their program is looked up in PATH and
@@ -55,6 +64,9 @@ OUT=/tmp/orvex-match-$(date -u +%Y%m%d-%H%M%S)
 GAME_TIMEOUT=
 IDLE_TIMEOUT=
 PAUSE_MS=1000
+PONDER=false
+FEN=
+ENGINE_BLACK=false
 
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -66,6 +78,9 @@ while [ $# -gt 0 ]; do
     -g|--game-timeout) GAME_TIMEOUT=${2:?}; shift 2 ;;
     -i|--idle-timeout) IDLE_TIMEOUT=${2:?}; shift 2 ;;
     -p|--pause) PAUSE_MS=${2:?}; shift 2 ;;
+    --ponder) PONDER=true; shift ;;
+    --fen) FEN=${2:?}; shift 2 ;;
+    --engine-black) ENGINE_BLACK=true; shift ;;
     -h|--help) usage; exit 0 ;;
     *) usage >&2; die "unknown option: $1" ;;
   esac
@@ -76,6 +91,13 @@ is_uint "$GAMES" && [ "$GAMES" -gt 0 ] || die "--games needs a positive number"
 is_uint "$PAUSE_MS" || die "--pause needs a number of milliseconds"
 [ -z "$GAME_TIMEOUT" ] || is_uint "$GAME_TIMEOUT" || die "--game-timeout needs seconds"
 [ -z "$IDLE_TIMEOUT" ] || is_uint "$IDLE_TIMEOUT" || die "--idle-timeout needs seconds"
+# Only the shape of the position is checked here (xboard judges the rest):
+# eight ranks, a side to move, one line.
+if [ -n "$FEN" ]; then
+  FEN=$(echo "$FEN" | sed -E 's/^[[:space:]]+//; s/[[:space:]]+$//; s/[[:space:]]+/ /g')
+  [[ "$FEN" =~ ^([1-8KQRBNPkqrbnp]+/){7}[1-8KQRBNPkqrbnp]+\ [wb](\ |$) ]] \
+    || die "--fen needs a FEN (8 ranks and a side to move): $FEN"
+fi
 
 # --- time control -> xboard options ----------------------------------------
 # xboard takes the period as MIN[:SS] (-tc) plus either moves per period
@@ -163,7 +185,23 @@ PGN=$OUT/games.pgn
 DEBUG_LOG=$OUT/xboard-debug.log
 XB_STDERR=$OUT/xboard-stderr.log
 EXIT_LOG=$OUT/engine-exit.log
-rm -f "$PGN" "$DEBUG_LOG" "$XB_STDERR" "$EXIT_LOG"
+rm -f "$PGN" "$DEBUG_LOG" "$XB_STDERR" "$EXIT_LOG" "$OUT/start.fen"
+
+# Optional start position: xboard loads position 1 of this file before every
+# game of the match and sends it to both engines (setboard; edit to those,
+# like fairymax, that turn the setboard feature off).
+START_ARGS=()
+if [ -n "$FEN" ]; then
+  echo "$FEN" >"$OUT/start.fen"
+  START_ARGS=(-loadPositionFile "$OUT/start.fen" -loadPositionIndex 1)
+fi
+# ENGINE is always xboard's first engine (its watcher, its "first" lines in
+# the debug log, xboard's final score are all ENGINE's); only the colour of
+# the first game changes.
+PONDER_TEXT=off
+[ "$PONDER" = false ] || PONDER_TEXT=on
+FIRST_COLOUR=White
+[ "$ENGINE_BLACK" = false ] || FIRST_COLOUR=Black
 
 # --- the match -------------------------------------------------------------
 # The engine runs under a watcher that records how it ended (crash or not).
@@ -171,11 +209,12 @@ XBOARD_ARGS=(
   -fcp "$TOOLS/xboard_engine_watch.sh $EXIT_LOG $ENGINE_CMD" -fd "$OUT/engine" -fn "$ENGINE_NAME" -firstProtocolVersion 2
   -scp "$OPPONENT_CMD" -sd "$OUT/opponent" -sn "$OPPONENT_NAME" -secondProtocolVersion 2
   -matchGames "$GAMES" -matchPause "$PAUSE_MS" "${TC_ARGS[@]}"
+  -firstPlaysBlack "$ENGINE_BLACK" "${START_ARGS[@]}"
   -saveGameFile "$PGN" -pgnExtendedInfo true
   -debugMode true -nameOfDebugFile "$DEBUG_LOG" -engineDebugOutput 1
-  # No modal dialogs (they would wait forever under Xvfb), no pondering,
-  # flags called, claims and mates checked by xboard itself.
-  -popupExitMessage false -popupMoveErrors false -ponderNextMove false
+  # No modal dialogs (they would wait forever under Xvfb), pondering only
+  # when asked for, flags called, claims and mates checked by xboard itself.
+  -popupExitMessage false -popupMoveErrors false -ponderNextMove "$PONDER"
   -autoCallFlag true -testLegality true -testClaims true -checkMates true
   -saveSettingsOnExit false -soundProgram ""
   # Nobody watches the board: no animation and no flashing, whose drawing
@@ -190,6 +229,7 @@ EOF
 
 echo "Match: $ENGINE_NAME ($ENGINE_CMD) vs $OPPONENT_NAME ($OPPONENT_CMD)"
 echo "Games: $GAMES, time control: $TC, game timeout: ${GAME_TIMEOUT}s, idle timeout: ${IDLE_TIMEOUT}s"
+echo "Pondering: $PONDER_TEXT; $ENGINE_NAME plays $FIRST_COLOUR in game 1; start: ${FEN:-initial position}"
 echo "Output: $OUT"
 
 START=$(date +%s)
@@ -361,6 +401,7 @@ fi
 echo
 echo "Result for $ENGINE_NAME vs $OPPONENT_NAME after $PLAYED game(s) in ${ELAPSED}s:"
 echo "  wins $WINS, draws $DRAWS, losses $LOSSES"
+echo "  pondering $PONDER_TEXT, $ENGINE_NAME $FIRST_COLOUR in game 1, start: ${FEN:-initial position}"
 [ -z "$XB_SCORE" ] || echo "  xboard:${XB_SCORE#xboard:}"
 # Elo from the score fraction p = (W + D/2) / N:  Elo = -400 * log10(1/p - 1);
 # the margin is 1.96 standard errors of the per-game score, mapped the same way.

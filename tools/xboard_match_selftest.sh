@@ -3,7 +3,7 @@
 # both sides and a relay (xboard_fault_engine.py) that injects one fault into
 # the first engine, and that a fault of the opponent is reported apart and
 # is no trouble (with Orvex as the first engine: ORVEX_ENGINE, build/orvex
-# unless set; that case is skipped when it is not built). Takes about four
+# unless set; that case is skipped when it is not built). Takes about five
 # minutes. Exit status 0 when every case is reported as expected.
 set -u
 TOOLS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -51,6 +51,20 @@ if [ -x "$ORVEX" ]; then
 else
   echo "skip  opp_time: no engine at $ORVEX (set ORVEX_ENGINE)"
 fi
+# The options reach xboard: the engine Black in game 1 and White in game 2,
+# both games played from the set-up position (White mates there at once;
+# fairymax takes it by "edit", not "setboard"), pondering (hard, never easy).
+check options  - "plays Black in game 1"         -n 2 --ponder --engine-black \
+  --fen "7k/R7/5K2/8/8/8/8/8 w - - 0 1" -e "$FAULT none 0 fairymax"
+games=$(cut -f1-4 "$OUT/options/games.tsv" 2>/dev/null | tr '\t\n' ' ')
+[ "$games" = "1 fairymax xboard_fault_engine.py 1-0 2 xboard_fault_engine.py fairymax 1-0 " ] \
+  || { echo "FAIL  options: games are \"$games\""; failures=$((failures + 1)); }
+log="$OUT/options/xboard-debug.log"
+for who in "first " second; do
+  [ "$(grep -c -E "^[0-9]+ >$who: (edit|setboard 7k/R7/5K2/8/8/8/8/8 w - - 0 1)\$" "$log")" -eq 2 ] \
+    && grep -q -F ">$who: hard" "$log" && ! grep -q -F ">$who: easy" "$log" \
+    || { echo "FAIL  options: the $who engine got no position or no pondering in $log"; failures=$((failures + 1)); }
+done
 check missing  2 "engine not found"              -n 1 -e /nonexistent/orvex
 
 echo "$failures failure(s); reports in $OUT"
