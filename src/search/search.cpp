@@ -229,7 +229,7 @@ void Search::RunIterations() {
   }
   // Analysis and pondering go on until a command ends them.
   while (request.type == SEARCH_ANALYZE || request.type == SEARCH_PONDERING) {
-    SleepMilliseconds(request.type == SEARCH_PONDERING ? OPPONENT_INPUT_CHECK_MS : SEARCH_WAIT_STEP_MS);
+    driver->Pause(request.type == SEARCH_PONDERING ? OPPONENT_INPUT_CHECK_MS : SEARCH_WAIT_STEP_MS);
     CheckTime(nullptr);
   }
 }

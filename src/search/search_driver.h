@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "util/timer.h"
+
 class Search;
 
 // The front end's reporting operations that the search uses.
@@ -41,4 +43,8 @@ class SearchDriver {
   virtual bool PuzzleSearchYieldsToInput() { return false; }
   // Whether an input line (or the end of input) waits; reads no command.
   virtual bool IsInputWaiting() { return false; }
+  // The wait between two input checks of an analysis or a pondering search
+  // whose iterations are done. A driver's call, so that the pace the search
+  // asks for can be seen without a clock.
+  virtual void Pause(int milliseconds) { SleepMilliseconds(milliseconds); }
 };

@@ -370,9 +370,10 @@ class TerminalSettings : public Program {
     tcgetattr(slave, &settings);
     return (settings.c_lflag & ICANON) != 0;
   }
-  // Waits up to two seconds for the terminal to reach the state.
+  // Waits for the terminal to reach the state; only a program that never
+  // gets there runs into the minute, however busy the machine.
   bool BecomesCanonical(bool wanted) const {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 6000; ++i) {
       if (Canonical() == wanted) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

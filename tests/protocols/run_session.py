@@ -52,6 +52,7 @@ class Engine:
         self.out = b""
         self.err = b""
         self.closed = False
+        self.err_closed = False
         self.lock = threading.Condition()
         threading.Thread(target=self._pump, args=(self.proc.stdout, "out"), daemon=True).start()
         threading.Thread(target=self._pump, args=(self.proc.stderr, "err"), daemon=True).start()
@@ -63,6 +64,8 @@ class Engine:
                 if not data:
                     if name == "out":
                         self.closed = True
+                    else:
+                        self.err_closed = True
                     self.lock.notify_all()
                     return
                 setattr(self, name, getattr(self, name) + data)
@@ -91,7 +94,8 @@ class Engine:
                     return result
                 remaining = deadline - time.monotonic()
                 if remaining <= 0:
-                    raise SessionFailure("timed out waiting for " + what)
+                    raise SessionFailure("timed out waiting for %s; output held: %r"
+                                         % (what, self.out.decode("latin-1")[:200]))
                 self.lock.wait(remaining)
 
     def wait_for_change(self, text, seconds):
@@ -142,13 +146,19 @@ def expect_regex(engine, regex):
 
 
 # A piece of output without a line feed is either a line still being written
-# or a prompt; it counts as a prompt once nothing has come for this long.
+# or a prompt. Before a step that expects exact text (a prompt, say) it is
+# that text once it starts with it, and a line still being written while it
+# does not; before a "~" step it is always a line. Only before other steps
+# does it count as a prompt once nothing has come for this long.
 PARTIAL_SETTLE_S = 0.5
 
+# What the step after a "*" step expects: exact text, or any line.
+ANY_LINE = object()
 
-def next_complete_line(engine):
-    """The next complete line, or None when none will come (output ended, or
-    a piece without line feed, such as a prompt, stays unfinished)."""
+
+def next_complete_line(engine, follows):
+    """The next complete line, or None when none will come before what
+    follows (output ended, or a piece without line feed ends the lines)."""
     while True:
         def check(out, closed):
             end = out.find("\n")
@@ -156,16 +166,37 @@ def next_complete_line(engine):
                 return ("line", out[:end])
             if closed:
                 return ("none", None)
-            if out:
+            if isinstance(follows, str) and out.startswith(follows):
+                return ("none", None)
+            if out and follows is None:
                 return ("partial", out)
             return None
 
-        kind, text = engine.wait_for(check, "output")
+        what = "output" if follows is None else "the rest of a line or %r" % (
+            "a line" if follows is ANY_LINE else follows)
+        kind, text = engine.wait_for(check, what)
         if kind != "partial":
             return text
         settled = engine.wait_for_change(text, PARTIAL_SETTLE_S)
         if settled:
             return None
+
+
+def following_piece(steps, index):
+    """What the first step after steps[index] expects of the output: its
+    exact text, ANY_LINE, or None when it expects no output piece."""
+    for step in steps[index + 1:]:
+        if not step.strip() or step.startswith("#"):
+            continue
+        op, _, rest = step.partition(" ")
+        if op == "<":
+            return unescape(rest) + "\n"
+        if op == "<<":
+            return unescape(rest)
+        if op == "~":
+            return ANY_LINE
+        return None
+    return None
 
 
 def run(binary, session_path):
@@ -195,8 +226,9 @@ def run(binary, session_path):
                 expect_regex(engine, re.compile(rest))
             elif op == "*":
                 regex = re.compile(rest)
+                follows = following_piece(steps, number - 1)
                 while True:
-                    line = next_complete_line(engine)
+                    line = next_complete_line(engine, follows)
                     if line is None or not regex.fullmatch(line):
                         break
                     engine.consume(len(line) + 1)
@@ -208,6 +240,8 @@ def run(binary, session_path):
                 except subprocess.TimeoutExpired:
                     raise SessionFailure("the engine did not end")
                 engine.wait_for(lambda out, closed: True if closed else None, "end of output")
+                # The stderr steps read what the reading thread took in: all of it.
+                engine.wait_for(lambda out, closed: True if engine.err_closed else None, "end of standard error")
                 if engine.out:
                     raise SessionFailure("output after the last expected piece: %r" % engine.out[:200])
                 if status != int(rest):

@@ -6,10 +6,12 @@ Usage: switch_during_search.py ENGINE
 For each starting front end (console, XBoard protocol 2), each kind of
 search (a normal search for the engine's move, pondering, analysis) and each
 switch word (console, xboard, protover 2, fritz) the engine is started, the
-search is set going, the word is sent while it runs, and then the search
-must go on and finish in the new front end's form: the engine's move as
-"move X" or "Orvex played: X", analysis lines as the new front end writes
-them. The process must stay alive, answer "quit" and exit with status 0.
+search is set going, the word reaches it while it runs (a normal search ends
+on its own time, so its word goes with the move that starts it, whatever the
+machine's load), and then the search must go on and finish in the new front
+end's form: the engine's move as "move X" or "Orvex played: X", analysis
+lines as the new front end writes them. The process must stay alive, answer
+"quit" and exit with status 0.
 Exit status 0 when every case passed.
 """
 
@@ -107,16 +109,20 @@ def run_case(binary, start, mode, word):
             engine.wait_for(FEATURE_DONE, 0, "the feature lines")
         first_move = "e4" if start == "console" else "usermove e2e4"
         if mode == "search":
-            engine.send("new\nst 2\n" + first_move + "\n")
-        elif mode == "ponder":
+            # The word comes with the move, so the search reads it while it
+            # runs: sent later, it could miss a search that ends on time.
             mark = engine.mark()
-            engine.send("new\nhard\nst 1\n" + first_move + "\n")
-            engine.wait_for(CONSOLE_MOVE if start == "console" else XBOARD_MOVE, mark, "the first move")
+            engine.send("new\nst 2\n" + first_move + "\n" + word + "\npost\n")
         else:
-            engine.send("new\nforce\npost\nanalyze\n")
-        time.sleep(0.4)
-        mark = engine.mark()
-        engine.send(word + "\npost\n")
+            if mode == "ponder":
+                mark = engine.mark()
+                engine.send("new\nhard\nst 1\n" + first_move + "\n")
+                engine.wait_for(CONSOLE_MOVE if start == "console" else XBOARD_MOVE, mark, "the first move")
+            else:
+                engine.send("new\nforce\npost\nanalyze\n")
+            time.sleep(0.4)
+            mark = engine.mark()
+            engine.send(word + "\npost\n")
         time.sleep(0.4)
         if not engine.alive():
             raise CaseFailure("engine ended after the switch (status %s)" % engine.proc.returncode)

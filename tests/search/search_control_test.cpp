@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "common/allocation_counter.h"
 #include "core/hash.h"
@@ -35,6 +36,57 @@ SearchRequest Request(SearchMode type, int max_depth, int max_time = 0, int vari
   request.variable_time_limit = variable_time;
   return request;
 }
+
+// The input reads of a search as a test sees them, and each gap between two
+// reads in the search's own time: the nodes searched in it, at the node rate
+// the search measured when it scheduled it, plus the pauses it asked for.
+// The search measured that rate between the read before the gap and the
+// gap's first read, so the elapsed times of those two reads bound the gap
+// from below and from above. A busy machine stretches elapsed time, not
+// node counts or pauses, so however busy it is the gap the search scheduled
+// lies within the bounds.
+class InputReads {
+ public:
+  struct Gap {
+    int64_t scheduled_after_ms;  // the search scheduled the gap after this
+    double lower_ms;
+    double upper_ms;
+  };
+
+  void Read(const Search& search) {
+    const int64_t elapsed = search.ElapsedTime();
+    if (reads > 0) {
+      // Nodes since the last read, in parts of the nodes counted by then.
+      const double share = double(search.node_count - last_nodes) / double(std::max<uint64_t>(last_nodes, 1));
+      gaps.push_back({elapsed_before_last, share * double(elapsed_before_last) + paused_ms,
+                      share * double(last_elapsed) + paused_ms});
+    }
+    ++reads;
+    last_nodes = search.node_count;
+    elapsed_before_last = last_elapsed;
+    last_elapsed = elapsed;
+    paused_ms = 0;
+  }
+  void Pause(int milliseconds) {
+    ++pauses;
+    paused_ms += milliseconds;
+  }
+  double LongestLowerBound() const {
+    double longest = 0;
+    for (const Gap& gap : gaps) longest = std::max(longest, gap.lower_ms);
+    return longest;
+  }
+
+  int reads = 0;
+  int pauses = 0;
+  std::vector<Gap> gaps;
+
+ private:
+  uint64_t last_nodes = 0;
+  int64_t last_elapsed = 0;
+  int64_t elapsed_before_last = 0;
+  int paused_ms = 0;
+};
 
 TEST(SearchIterations, ADepthLimitRunsExactlyThatManyIterations) {
   for (int limit : {1, 2, 5}) {
@@ -129,43 +181,67 @@ TEST(SearchIterations, AnAbortKeepsTheBestMoveFoundSoFar) {
 TEST(SearchTimeChecksLong, AnalysisPollsAboutEightTimesASecond) {
   Search search;
   ScriptedDriver driver;
+  InputReads reads;
   // Within the first second the interval grows with the nodes counted so
   // far; from then on it follows the measured rate.
-  int polls_in_second_second = 0;
+  const auto later = [&] {
+    std::vector<InputReads::Gap> gaps;
+    for (const InputReads::Gap& gap : reads.gaps)
+      if (gap.scheduled_after_ms >= 1000) gaps.push_back(gap);
+    return gaps;
+  };
   driver.on_poll = [&] {
-    const int64_t elapsed = search.ElapsedTime();
-    if (elapsed >= 2000) throw search_aborted_exception(true);
-    if (elapsed >= 1000) ++polls_in_second_second;
+    reads.Read(search);
+    if (later().size() == 8) throw search_aborted_exception(true);
   };
   ResetToFreshSearchState();
   search.Start(Request(SEARCH_ANALYZE, 0), GameFromFen(MIDDLEGAME), driver);
-  EXPECT_GE(polls_in_second_second, 5);
-  EXPECT_LE(polls_in_second_second, 12);
+  ASSERT_EQ(later().size(), 8u);
+  for (const InputReads::Gap& gap : later()) {
+    // Five reads a second at least, twelve at most.
+    EXPECT_LE(gap.lower_ms, 200.0);
+    EXPECT_GE(gap.upper_ms, 83.0);
+  }
 }
 
 // The opponent's move ends a pondering search, and the engine's clock runs
 // from when the move is read: pondering reads its input every few
-// milliseconds, while searching and while it waits at its depth limit.
+// milliseconds, while searching and while it waits at its depth limit. A
+// search for a move to ponder on looks whether input waits as often.
 TEST(SearchTimeChecks, PonderingReadsItsInputEveryFewMilliseconds) {
-  for (int depth_limit : {0, 2}) {
-    SCOPED_TRACE(depth_limit);
+  constexpr int READS = 100;
+  // Eight reads a second would leave 125 ms between them.
+  constexpr double LONGEST_GAP_MS = 60;
+  struct Case {
+    SearchMode type;
+    int depth_limit;
+    bool waits;
+  };
+  for (const Case& c :
+       {Case{SEARCH_PONDERING, 0, false}, Case{SEARCH_PONDERING, 2, true}, Case{SEARCH_PUZZLE, 0, false}}) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << ", depth limit " << c.depth_limit);
     Search search;
     ScriptedDriver driver;
-    Timer last_poll;
-    int64_t longest_gap_ms = 0;
+    InputReads reads;
+    // The first gap too long ends the search: a failure need not wait for
+    // the rest at the slow pace.
+    const auto enough = [&] { return reads.reads == READS || reads.LongestLowerBound() > LONGEST_GAP_MS; };
     driver.on_poll = [&] {
-      Timer now;
-      const int64_t elapsed = search.ElapsedTime();
-      // After the first iterations, which read no input.
-      if (elapsed >= 200) longest_gap_ms = std::max(longest_gap_ms, last_poll.MillisecondsUntil(now));
-      last_poll = now;
-      if (elapsed >= 1300) throw search_aborted_exception(true);
+      reads.Read(search);
+      if (enough()) throw search_aborted_exception(true);
     };
+    driver.puzzle_yields_to_input = true;
+    driver.input_waiting = [&] {
+      reads.Read(search);
+      return enough();
+    };
+    driver.on_pause = [&](int milliseconds) { reads.Pause(milliseconds); };
     ResetToFreshSearchState();
-    search.Start(Request(SEARCH_PONDERING, depth_limit), GameFromFen(MIDDLEGAME), driver);
+    search.Start(Request(c.type, c.depth_limit), GameFromFen(MIDDLEGAME), driver);
     EXPECT_EQ(driver.finished, 1);
-    // Eight checks a second would leave 125 ms between them.
-    EXPECT_LE(longest_gap_ms, 60);
+    EXPECT_EQ(reads.pauses > 0, c.waits);
+    ASSERT_FALSE(reads.gaps.empty());
+    EXPECT_LE(reads.LongestLowerBound(), LONGEST_GAP_MS);
   }
 }
 
@@ -181,7 +257,8 @@ TEST(SearchTimeChecks, PuzzleSearchesReadNoInput) {
 }
 
 // The search for a move to ponder on runs while the opponent's clock runs:
-// it ends soon after input comes, so the opponent's move is read at once. A
+// it looks at the input every few milliseconds (see above) and ends at the
+// look that finds input waiting, so the opponent's move is read at once. A
 // hint's puzzle search never looks at the input.
 TEST(SearchTimeChecks, APuzzleSearchForAMoveToPonderOnEndsWhenInputWaits) {
   for (bool yields : {true, false}) {
@@ -189,11 +266,11 @@ TEST(SearchTimeChecks, APuzzleSearchForAMoveToPonderOnEndsWhenInputWaits) {
     Search search;
     ScriptedDriver driver;
     driver.puzzle_yields_to_input = yields;
-    Timer input_came;
-    input_came.running = false;
+    // The look at which input came; 0 while none has.
+    int input_came_at_look = 0;
     driver.input_waiting = [&] {
-      if (!input_came.running && search.ElapsedTime() >= 100) input_came.Start();
-      return input_came.running;
+      if (input_came_at_look == 0 && search.ElapsedTime() >= 100) input_came_at_look = driver.input_looks;
+      return input_came_at_look != 0;
     };
     ResetToFreshSearchState();
     search.Start(Request(SEARCH_PUZZLE, 0, 1000, 750), GameFromFen(MIDDLEGAME), driver);
@@ -202,8 +279,8 @@ TEST(SearchTimeChecks, APuzzleSearchForAMoveToPonderOnEndsWhenInputWaits) {
     EXPECT_FALSE(driver.discarded);
     EXPECT_NE(search.best_move, 0u);
     if (yields) {
-      ASSERT_TRUE(input_came.running);
-      EXPECT_LE(input_came.ElapsedMilliseconds(), 60);
+      ASSERT_NE(input_came_at_look, 0);
+      EXPECT_EQ(driver.input_looks, input_came_at_look);
     } else {
       EXPECT_EQ(driver.input_looks, 0);
     }

@@ -37,7 +37,8 @@ class RecordingReporter : public SearchReporter {
 };
 
 // A driver whose input poll runs a test's action (which may throw
-// search_aborted_exception or make a ponder hit).
+// search_aborted_exception or make a ponder hit), and which shows the test
+// its input looks and the pauses of the search's wait.
 class ScriptedDriver : public SearchDriver {
  public:
   void PollInput() override {
@@ -54,10 +55,15 @@ class ScriptedDriver : public SearchDriver {
     ++input_looks;
     return input_waiting && input_waiting();
   }
+  void Pause(int milliseconds) override {
+    if (on_pause) on_pause(milliseconds);
+    SearchDriver::Pause(milliseconds);
+  }
 
   std::function<void()> on_poll;
   bool puzzle_yields_to_input = false;
   std::function<bool()> input_waiting;
+  std::function<void(int)> on_pause;
   int input_looks = 0;
   int polls = 0;
   int finished = 0;

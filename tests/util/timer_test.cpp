@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace {
 
 Timer StampedAt(std::int64_t seconds, std::int64_t microseconds) {
@@ -29,15 +31,21 @@ TEST(Timer, MillisecondsUntilTruncatesTowardZero) {
         << c.s1 << "." << c.u1 << " -> " << c.s2 << "." << c.u2;
 }
 
+// Measured against the standard library's monotonic clock read around it,
+// which a busy machine delays just as much.
 TEST(Timer, NewTimerRunsAndMeasuresElapsedTime) {
+  const auto before = std::chrono::steady_clock::now();
   Timer timer;
   EXPECT_TRUE(timer.running);
   EXPECT_EQ(timer.MillisecondsUntil(timer), 0);
   const Timer copy = timer;
   SleepMilliseconds(30);
   const std::int64_t elapsed = timer.ElapsedMilliseconds();
+  const auto around =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before);
   EXPECT_GE(elapsed, 30);
-  EXPECT_LT(elapsed, 5000);
+  // The stamps are whole microseconds, so the timer may count one more.
+  EXPECT_LE(elapsed, around.count() + 1);
   timer.running = false;
   timer.Start();
   EXPECT_TRUE(timer.running);
