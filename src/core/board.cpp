@@ -404,17 +404,6 @@ uint64_t Board::KeyAfterMove(Move move) const {
 
 bool Board::IsDraw() const { return HasInsufficientMaterial() || IsDrawnByFiftyMovesOrRepetition(); }
 
-bool Board::HasInsufficientMaterial() const {
-  const PieceSet& w = pieces[WHITE];
-  const PieceSet& b = pieces[BLACK];
-  if ((w.pawns | b.pawns) || w.major_units != 0 || b.major_units != 0) return false;
-  const bool white_weak =
-      w.minor_units < 2 * MINOR_PIECE_UNITS || (w.minor_units == 2 * MINOR_PIECE_UNITS && !w.bishops);
-  const bool black_weak =
-      b.minor_units < 2 * MINOR_PIECE_UNITS || (b.minor_units == 2 * MINOR_PIECE_UNITS && !b.bishops);
-  return white_weak && black_weak;
-}
-
 // A knight against a minor piece, two knights, or bishops on both colours
 // can still mate with the other side's help, so they are not counted here.
 bool Board::IsMateImpossible() const {
@@ -425,18 +414,6 @@ bool Board::IsMateImpossible() const {
     return false;
   if (w.minor_units == 0 || b.minor_units == 0) return true;
   return ((w.knights | b.knights) == 0) && !HasBishopPair(w.bishops | b.bishops);
-}
-
-// The fifty-move rule, or a repetition inside the window of reversible plies
-// (which also ends at a null move).
-bool Board::IsDrawnByFiftyMovesOrRepetition() const {
-  const int n = history[ply].fifty_move_counter;
-  if (n < 4) return false;
-  if (n >= 100) return true;
-  const uint64_t key = current_key[ply];
-  for (int i = ply - 2; i >= ply - n; i -= 2)
-    if (current_key[i] == key) return true;
-  return false;
 }
 
 bool Board::IsGeneratedMove(Move move) const {

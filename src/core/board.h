@@ -111,11 +111,14 @@ struct Board {
   // Insufficient material, fifty moves, or a repetition.
   bool IsDraw() const;
   // No pawns, rooks or queens, and at most one minor piece or two knights a
-  // side: the material draw of the search.
+  // side: the material draw of the search. Inline, as the search asks at
+  // every node.
   bool HasInsufficientMaterial() const;
   // No mate possible whatever either side plays: bare kings, a lone minor
   // piece, or one bishop each on squares of one colour.
   bool IsMateImpossible() const;
+  // The fifty-move rule, or a repetition inside the window of reversible
+  // plies (which also ends at a null move).
   bool IsDrawnByFiftyMovesOrRepetition() const;
   bool IsGeneratedMove(Move move) const;
   bool LeavesKingInCheck(Move move) const;
@@ -164,3 +167,23 @@ bool EnPassantOpensLine(const Board& board, int from, int to, int k, const Piece
 
 std::string CastlingRightsText(const Board& board);
 std::string EnPassantSquareText(const Board& board);
+
+inline bool Board::HasInsufficientMaterial() const {
+  const PieceSet& w = pieces[WHITE];
+  const PieceSet& b = pieces[BLACK];
+  if ((w.pawns | b.pawns) || w.major_units != 0 || b.major_units != 0) return false;
+  constexpr int TWO_MINORS = 2 * MINOR_PIECE_UNITS;
+  const bool white_weak = w.minor_units < TWO_MINORS || (w.minor_units == TWO_MINORS && !w.bishops);
+  const bool black_weak = b.minor_units < TWO_MINORS || (b.minor_units == TWO_MINORS && !b.bishops);
+  return white_weak && black_weak;
+}
+
+inline bool Board::IsDrawnByFiftyMovesOrRepetition() const {
+  const int n = history[ply].fifty_move_counter;
+  if (n < 4) return false;
+  if (n >= 100) return true;
+  const uint64_t key = current_key[ply];
+  for (int i = ply - 2; i >= ply - n; i -= 2)
+    if (current_key[i] == key) return true;
+  return false;
+}

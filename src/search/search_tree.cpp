@@ -56,16 +56,6 @@ int SearchTree::DrawScore() const {
          !board.IsDrawnByFiftyMovesOrRepetition();
 }
 
-int SearchTree::StaticScore(int bound, int position_type) {
-  if (board.HasInsufficientMaterial()) return DrawScore();
-  ++evaluation_count;
-  return evaluator->Evaluate(board, bound, position_type);
-}
-
-int SearchTree::MaterialForPruning() const {
-  return board.HasInsufficientMaterial() ? DrawScore() : board.State().material;
-}
-
 [[gnu::noinline]] int SearchTree::DrawnNodeAnswer(int bound) const {
   const bool mated = board.State().in_check && HasNoLegalMove(board);
   return Answer(mated ? MatedAtPly(board.ply) : DrawScore(), bound);

@@ -142,10 +142,16 @@ class SearchTree {
   bool IsDrawnEndingToSearch() const;
   // A searched node's static score: the evaluation, or the draw score at an
   // ending the material draws. Nodes drawn otherwise never ask.
-  int StaticScore(int bound, int position_type);
+  int StaticScore(int bound, int position_type) {
+    if (board.HasInsufficientMaterial()) return DrawScore();
+    ++evaluation_count;
+    return evaluator->Evaluate(board, bound, position_type);
+  }
   // The material balance the pruning margins weigh, with the same draw score
   // at such an ending.
-  int MaterialForPruning() const;
+  int MaterialForPruning() const {
+    return board.HasInsufficientMaterial() ? DrawScore() : board.State().material;
+  }
   // A position's score turned into this node's answer.
   static int Answer(int score, int bound) { return score >= bound ? bound : bound - 1; }
   void AddKiller(int ply, Move move);
