@@ -120,6 +120,10 @@ struct Board {
   // The fifty-move rule, or a repetition inside the window of reversible
   // plies (which also ends at a null move).
   bool IsDrawnByFiftyMovesOrRepetition() const;
+  // Drawn by rule whatever the moves: the fifty-move rule, a repetition, or
+  // material that cannot mate. An ending the material test draws where a
+  // mate is still possible is not.
+  bool IsDrawnWhateverFollows() const;
   bool IsGeneratedMove(Move move) const;
   bool LeavesKingInCheck(Move move) const;
   bool IsOpponentKingAttacked() const;
@@ -176,6 +180,12 @@ inline bool Board::HasInsufficientMaterial() const {
   const bool white_weak = w.minor_units < TWO_MINORS || (w.minor_units == TWO_MINORS && !w.bishops);
   const bool black_weak = b.minor_units < TWO_MINORS || (b.minor_units == TWO_MINORS && !b.bishops);
   return white_weak && black_weak;
+}
+
+// The cheap material test first, so that the full one runs only in the
+// endings it draws.
+inline bool Board::IsDrawnWhateverFollows() const {
+  return IsDrawnByFiftyMovesOrRepetition() || (HasInsufficientMaterial() && IsMateImpossible());
 }
 
 inline bool Board::IsDrawnByFiftyMovesOrRepetition() const {

@@ -792,7 +792,7 @@ int SearchTree::Search(Move* list_start, int bound, int distance, NodeKind kind,
   // half-move stands against the draw rules. An ending the material draws
   // where a mate is still possible is searched for that mate, every other
   // line of it scoring the draw.
-  if (board.IsDraw() && !IsDrawnEndingToSearch()) return DrawnNodeAnswer(bound);
+  if (board.IsDrawnWhateverFollows()) return DrawnNodeAnswer(bound);
 
   Node node{};
   node.list_start = list_start;

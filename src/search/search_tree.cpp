@@ -50,12 +50,7 @@ int SearchTree::DrawScore() const {
 }
 
 // Out of line, so that the node search keeps its hot code as small as it
-// was: only drawn nodes pay for these tests.
-[[gnu::noinline]] bool SearchTree::IsDrawnEndingToSearch() const {
-  return board.HasInsufficientMaterial() && !board.IsMateImpossible() &&
-         !board.IsDrawnByFiftyMovesOrRepetition();
-}
-
+// was: only drawn nodes in check pay for the test.
 [[gnu::noinline]] int SearchTree::DrawnNodeAnswer(int bound) const {
   const bool mated = board.State().in_check && HasNoLegalMove(board);
   return Answer(mated ? MatedAtPly(board.ply) : DrawScore(), bound);
@@ -106,16 +101,6 @@ int SearchTree::SearchChildZeroWindow(Move move, int t, int depth, int position_
   return -r;
 }
 
-namespace {
-
-// A line drawn by rule ends the principal variation: an ending the material
-// draws goes on while a mate is still possible there.
-bool IsDrawnWhateverFollows(const Board& board) {
-  return board.IsMateImpossible() || board.IsDrawnByFiftyMovesOrRepetition();
-}
-
-}  // namespace
-
 // Moves read from the table were matched on the key alone: each is checked
 // before it is made, so a collision ends the line instead of corrupting it.
 void SearchTree::CollectPvFromHashTable(RootMove& root_move) {
@@ -129,7 +114,9 @@ void SearchTree::CollectPvFromHashTable(RootMove& root_move) {
     copy.MakeMove(m);
   }
   int type = POSITION_TYPE_NONE;
-  if (IsDrawnWhateverFollows(copy)) return;
+  // A line drawn by rule ends here; an ending the material draws goes on
+  // while a mate is still possible there.
+  if (copy.IsDrawnWhateverFollows()) return;
   while (copy.ply <= SEARCH_PLY_LIMIT && copy.ply + 1 < MAX_BOARD_PLY) {
     type = ClassifyPositionType(copy, type);
     // A bound no score reaches: the probe only fetches the stored move.
@@ -139,7 +126,7 @@ void SearchTree::CollectPvFromHashTable(RootMove& root_move) {
     if (!IsHashMoveUsable(copy, Move(move))) return;
     pv.push_back(Move(move));
     copy.MakeMove(Move(move));
-    if (IsDrawnWhateverFollows(copy)) return;
+    if (copy.IsDrawnWhateverFollows()) return;
   }
 }
 

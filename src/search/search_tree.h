@@ -137,9 +137,6 @@ class SearchTree {
   // The answer of a node drawn by rule: the draw score, or the mate score
   // when the side to move is checkmated all the same.
   int DrawnNodeAnswer(int bound) const;
-  // A node the material test draws while a mate is still possible: it is
-  // searched, and only a mate changes its draw score.
-  bool IsDrawnEndingToSearch() const;
   // A searched node's static score: the evaluation, or the draw score at an
   // ending the material draws. Nodes drawn otherwise never ask.
   int StaticScore(int bound, int position_type) {

@@ -456,6 +456,7 @@ TEST(BoardDraw, InsufficientMaterialAndImpossibleMate) {
     EXPECT_EQ(board.IsDraw(), c.draw) << c.fen;
     EXPECT_EQ(board.HasInsufficientMaterial(), c.draw) << c.fen;
     EXPECT_EQ(board.IsMateImpossible(), c.mate_impossible) << c.fen;
+    EXPECT_EQ(board.IsDrawnWhateverFollows(), c.mate_impossible) << c.fen;
   }
 }
 
