@@ -103,6 +103,7 @@ TEST(GameClock, FractionsOfAMillisecondAddUpOverLaps) {
   // Forty moves of 0.6 ms each cost 24 ms, not nothing: at fast controls a
   // clock that drops the fraction at every move drifts behind the real one.
   GameClock clock(PlayerClock({{-1, 60000, 0, -1}}), 0);
+  const Timer real;
   clock.Start();
   int charged = 0;
   for (int i = 0; i < 40; ++i) {
@@ -114,20 +115,23 @@ TEST(GameClock, FractionsOfAMillisecondAddUpOverLaps) {
     charged += clock.TakeLap();
   }
   EXPECT_GE(charged, 24);
-  EXPECT_LE(charged, 60);
+  // Beyond the shifts only the real time passed, however long a busy
+  // machine held the test up.
+  EXPECT_LE(charged, 24 + real.ElapsedMilliseconds() + 1);
 }
 
 TEST(GameClock, LapsBeyondTheIntRangeAreChargedInPartsNotWrapped) {
   // Thirty days on the clock: more milliseconds than an int holds.
   constexpr int64_t days_ms = int64_t{30} * 24 * 3600 * 1000;
   GameClock clock(PlayerClock({{-1, 60000, 0, -1}}), 0);
+  const Timer real;
   clock.Start();
   clock.timer.start.seconds -= days_ms / 1000;
   EXPECT_EQ(clock.TakeLap(), INT_MAX);
   // The rest stays on the clock for the next lap.
   const int rest = clock.Stop();
   EXPECT_GE(rest, days_ms - INT_MAX);
-  EXPECT_LE(rest, days_ms - INT_MAX + 200);
+  EXPECT_LE(rest, days_ms - INT_MAX + real.ElapsedMilliseconds() + 1);
   EXPECT_EQ(clock.clocks[0].remaining_ms, 60000 - rest);
 }
 
