@@ -404,18 +404,6 @@ uint64_t Board::KeyAfterMove(Move move) const {
 
 bool Board::IsDraw() const { return HasInsufficientMaterial() || IsDrawnByFiftyMovesOrRepetition(); }
 
-// A knight against a minor piece, two knights, or bishops on both colours
-// can still mate with the other side's help, so they are not counted here.
-bool Board::IsMateImpossible() const {
-  const PieceSet& w = pieces[WHITE];
-  const PieceSet& b = pieces[BLACK];
-  if ((w.pawns | b.pawns) || w.major_units != 0 || b.major_units != 0 || w.minor_units > MINOR_PIECE_UNITS ||
-      b.minor_units > MINOR_PIECE_UNITS)
-    return false;
-  if (w.minor_units == 0 || b.minor_units == 0) return true;
-  return ((w.knights | b.knights) == 0) && !HasBishopPair(w.bishops | b.bishops);
-}
-
 bool Board::IsGeneratedMove(Move move) const {
   Move buffer[MAX_MOVES + 2];
   const Move* end = GenerateMoves(buffer, *this, GEN_ALL);

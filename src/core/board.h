@@ -182,10 +182,19 @@ inline bool Board::HasInsufficientMaterial() const {
   return white_weak && black_weak;
 }
 
-// The cheap material test first, so that the full one runs only in the
-// endings it draws.
+// The material draw narrowed: a knight against a minor piece, two knights, or
+// bishops on both colours can still mate with the other side's help.
+inline bool Board::IsMateImpossible() const {
+  const PieceSet& w = pieces[WHITE];
+  const PieceSet& b = pieces[BLACK];
+  if (!HasInsufficientMaterial() || w.minor_units > MINOR_PIECE_UNITS || b.minor_units > MINOR_PIECE_UNITS)
+    return false;
+  if (w.minor_units == 0 || b.minor_units == 0) return true;
+  return ((w.knights | b.knights) == 0) && !HasBishopPair(w.bishops | b.bishops);
+}
+
 inline bool Board::IsDrawnWhateverFollows() const {
-  return IsDrawnByFiftyMovesOrRepetition() || (HasInsufficientMaterial() && IsMateImpossible());
+  return IsDrawnByFiftyMovesOrRepetition() || IsMateImpossible();
 }
 
 inline bool Board::IsDrawnByFiftyMovesOrRepetition() const {

@@ -1,7 +1,10 @@
 // Helpers of the core tests: positions read through the game's FEN reader,
-// the core's perft, and coordinate texts for failure messages.
+// the core's perft, coordinate texts for failure messages, and positions
+// with the colours swapped.
 #pragma once
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -44,6 +47,41 @@ inline std::string MoveText(Move m) {
   std::string text = SquareText(MoveFrom(m)) + SquareText(MoveTo(m));
   if (MovePromotion(m)) text += "  nbrq"[MovePromotion(m)];
   return text;
+}
+
+// The same position with colours and ranks swapped; the move counters, when
+// given, stay as they are.
+inline std::string MirrorFen(const std::string& fen) {
+  std::istringstream in(fen);
+  std::string placement, side = "w", castling = "-", ep = "-", counters;
+  in >> placement >> side >> castling >> ep;
+  std::getline(in, counters);
+  std::string ranks[8];
+  int r = 0;
+  for (char c : placement) {
+    if (c == '/') {
+      ++r;
+      continue;
+    }
+    ranks[r] += std::isalpha(static_cast<unsigned char>(c))
+                    ? static_cast<char>(std::islower(static_cast<unsigned char>(c)) ? std::toupper(c)
+                                                                                    : std::tolower(c))
+                    : c;
+  }
+  std::string mirrored;
+  for (int i = 7; i >= 0; --i) mirrored += ranks[i] + (i ? "/" : "");
+  std::string rights;
+  for (char c : castling)
+    rights += c == '-' ? c
+                       : static_cast<char>(std::islower(static_cast<unsigned char>(c)) ? std::toupper(c)
+                                                                                       : std::tolower(c));
+  std::sort(rights.begin(), rights.end(), [](char a, char b) {
+    const std::string order = "KQkq-";
+    return order.find(a) < order.find(b);
+  });
+  std::string passant = ep;
+  if (ep != "-") passant[1] = ep[1] == '3' ? '6' : '3';
+  return mirrored + " " + (side == "w" ? "b" : "w") + " " + rights + " " + passant + counters;
 }
 
 }  // namespace core_test

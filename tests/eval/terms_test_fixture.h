@@ -1,13 +1,10 @@
 // Helpers of the evaluation tests: boards from FEN, square names, the
 // evaluator state the drivers prepare before the piece and pawn terms, and
-// mirrored FENs.
+// mirrored FENs (the core tests' own).
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
-#include <sstream>
 #include <string>
 #include <utility>
 
@@ -47,37 +44,6 @@ inline void Prepare(Evaluator& ev, const Board& board) {
   ev.EvaluatePassedPawns();
 }
 
-// The same position with colours and ranks swapped.
-inline std::string MirrorFen(const std::string& fen) {
-  std::istringstream in(fen);
-  std::string placement, side = "w", castling = "-", ep = "-";
-  in >> placement >> side >> castling >> ep;
-  std::string ranks[8];
-  int r = 0;
-  for (char c : placement) {
-    if (c == '/') {
-      ++r;
-      continue;
-    }
-    ranks[r] += std::isalpha(static_cast<unsigned char>(c))
-                    ? static_cast<char>(std::islower(static_cast<unsigned char>(c)) ? std::toupper(c)
-                                                                                    : std::tolower(c))
-                    : c;
-  }
-  std::string mirrored;
-  for (int i = 7; i >= 0; --i) mirrored += ranks[i] + (i ? "/" : "");
-  std::string rights;
-  for (char c : castling)
-    rights += c == '-' ? c
-                       : static_cast<char>(std::islower(static_cast<unsigned char>(c)) ? std::toupper(c)
-                                                                                       : std::tolower(c));
-  std::sort(rights.begin(), rights.end(), [](char a, char b) {
-    const std::string order = "KQkq-";
-    return order.find(a) < order.find(b);
-  });
-  std::string passant = ep;
-  if (ep != "-") passant[1] = ep[1] == '3' ? '6' : '3';
-  return mirrored + " " + (side == "w" ? "b" : "w") + " " + rights + " " + passant;
-}
+using core_test::MirrorFen;
 
 }  // namespace terms_test

@@ -3,11 +3,11 @@
 // bitbase, and that corrupt hash entries cannot reach the board.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/core_test_util.h"
 #include "core/hash.h"
 #include "core/move_generator.h"
 #include "eval/position_type.h"
@@ -103,31 +103,12 @@ TEST(SearchMates, MateBeatsTheFiftyMoveAndMaterialDrawRules) {
   for (const MateCase& c : cases) ExpectSearchResult(c);
 }
 
-// The same position with the colours swapped and the board turned over.
-std::string ColourFlipped(const std::string& fen) {
-  const std::string placement = fen.substr(0, fen.find(' '));
-  std::vector<std::string> ranks;
-  for (std::size_t start = 0;;) {
-    const std::size_t slash = placement.find('/', start);
-    ranks.push_back(placement.substr(start, slash - start));
-    if (slash == std::string::npos) break;
-    start = slash + 1;
-  }
-  std::string flipped;
-  for (auto r = ranks.rbegin(); r != ranks.rend(); ++r) {
-    for (char c : *r)
-      flipped += std::isupper(static_cast<unsigned char>(c)) ? char(std::tolower(c)) : char(std::toupper(c));
-    if (r + 1 != ranks.rend()) flipped += '/';
-  }
-  const char side = fen[fen.find(' ') + 1];
-  return flipped + (side == 'w' ? " b" : " w") + " - - 0 1";
-}
-
-std::string ColourFlippedMove(const std::string& move) {
-  std::string flipped = move;
-  flipped[1] = char('1' + '8' - move[1]);
-  flipped[3] = char('1' + '8' - move[3]);
-  return flipped;
+// A coordinate move on the board core_test::MirrorFen gives.
+std::string MirroredMove(const std::string& move) {
+  std::string mirrored = move;
+  mirrored[1] = char('1' + '8' - move[1]);
+  mirrored[3] = char('1' + '8' - move[3]);
+  return mirrored;
 }
 
 bool IsCheckmate(const Board& board) { return board.State().in_check && HasNoLegalMove(board); }
@@ -157,7 +138,7 @@ TEST(SearchDrawnEndings, TheDefenderDoesNotWalkIntoAMateInOne) {
       "2N5/k7/8/8/1K2N3/8/8/8 b - - 0 1",  // two knights: Ka6 allows Nc5#
   };
   for (const char* fen : fens) {
-    for (const std::string& position : {std::string(fen), ColourFlipped(fen)}) {
+    for (const std::string& position : {std::string(fen), core_test::MirrorFen(fen)}) {
       SCOPED_TRACE(position);
       Search search;
       ASSERT_TRUE(SearchFenToDepth(search, position, 4));
@@ -206,8 +187,8 @@ TEST(SearchDrawnEndings, MatesInTwoAreFoundWithTheirMateScore) {
   };
   for (const auto& c : cases) {
     for (const bool flip : {false, true}) {
-      const std::string fen = flip ? ColourFlipped(c.fen) : c.fen;
-      auto as_played = [&](const std::string& move) { return flip ? ColourFlippedMove(move) : move; };
+      const std::string fen = flip ? core_test::MirrorFen(c.fen) : c.fen;
+      auto as_played = [&](const std::string& move) { return flip ? MirroredMove(move) : move; };
       SCOPED_TRACE(fen);
       // The mate in two by hand: no mate in one, and after the key move the
       // defences are all the replies, each met by its mate.
