@@ -20,6 +20,9 @@ constexpr int KEY_STORAGE_SIZE = MAX_EARLIER_KEYS + MAX_BOARD_PLY;
 // or the 16-bit material balance.
 constexpr int MAX_MEN_PER_COLOUR = 16;
 
+// Half-moves without a capture or pawn move that draw the game.
+constexpr int FIFTY_MOVE_DRAW_COUNT = 100;
+
 // Piece values by type, the king counting nothing: the material balance, and
 // every layer above that weighs material.
 inline constexpr int PIECE_VALUE[8] = {0, 100, 305, 315, 500, 1020, 0, 0};
@@ -200,7 +203,7 @@ inline bool Board::IsDrawnWhateverFollows() const {
 inline bool Board::IsDrawnByFiftyMovesOrRepetition() const {
   const int n = history[ply].fifty_move_counter;
   if (n < 4) return false;
-  if (n >= 100) return true;
+  if (n >= FIFTY_MOVE_DRAW_COUNT) return true;
   const uint64_t key = current_key[ply];
   for (int i = ply - 2; i >= ply - n; i -= 2)
     if (current_key[i] == key) return true;

@@ -121,8 +121,9 @@ struct TRANSPOSITION_ENTRY {
   // Takes each of the other's bounds that is tighter, at least as deep and
   // not crossed by this entry's opposite bound.
   void MergeBounds(const TRANSPOSITION_ENTRY& other);
-  // Probe's verdict for this entry: below the bound, reaching it, or neither.
-  TranspositionProbe TestBounds(int ply, int depth, int bound) const;
+  // Probe's verdict for this entry: below the bound, reaching it, or neither,
+  // at a node of this ply and fifty-move counter.
+  TranspositionProbe TestBounds(int ply, int fifty_move_counter, int depth, int bound) const;
 
   int Depth() const { return lower_depth > upper_depth ? lower_depth : upper_depth; }
   bool LowerIsDeeper() const { return (data >> LOWER_IS_DEEPER_SHIFT) & 1; }
@@ -154,11 +155,12 @@ class TRANSPOSITION_TABLE : public HASH_TABLE_STORAGE<TRANSPOSITION_BUCKET, TRAN
   void Clear() override;
   void NewSearch() override;
 
-  // What the entry of the key proves about `bound` at this depth. The
-  // outputs are written whenever there is an entry. The move is unchecked: a key collision can
-  // return a move of another position (see IsHashMoveUsable).
-  TranspositionProbe Probe(uint64_t key, int ply, int depth, int bound, int& move, int& position_type,
-                           int& node_flags) const;
+  // What the entry of the key proves about `bound` at this depth, at a node
+  // of this ply and fifty-move counter. The outputs are written whenever
+  // there is an entry. The move is unchecked: a key collision can return a
+  // move of another position (see IsHashMoveUsable).
+  TranspositionProbe Probe(uint64_t key, int ply, int fifty_move_counter, int depth, int bound, int& move,
+                           int& position_type, int& node_flags) const;
   // The entry's move and greater depth; false when no entry has the key.
   bool ProbeMove(uint64_t key, int& move, int& depth) const;
   // Starts loading the key's bucket into the cache, so that a probe of it

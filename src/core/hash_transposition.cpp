@@ -5,10 +5,19 @@
 
 namespace {
 
-// Mate bounds are kept relative to the node; bring one back to this ply.
-int BoundAtPly(int value, int ply) {
-  if (value >= MATE_THRESHOLD) return value - ply;
-  if (value <= -MATE_THRESHOLD) return value + ply;
+// The largest score short of a mate, either side's.
+constexpr int LARGEST_NON_MATE_SCORE = MATE_THRESHOLD - 1;
+
+// Mate bounds are kept relative to the node; bring one back to this ply. The
+// key holds no fifty-move counter, so a mate stored from another count may
+// land after the hundredth half-move from this node's: such a bound proves
+// no more than the largest score short of a mate. A mate whose line starts
+// the count again is understated so, and left for the search to find.
+int BoundAtPly(int value, int ply, int fifty_move_counter) {
+  const int plies_left = FIFTY_MOVE_DRAW_COUNT - fifty_move_counter;
+  if (value >= MATE_THRESHOLD) return MATE_SCORE - value <= plies_left ? value - ply : LARGEST_NON_MATE_SCORE;
+  if (value <= -MATE_THRESHOLD)
+    return MATE_SCORE + value <= plies_left ? value + ply : -LARGEST_NON_MATE_SCORE;
   return value;
 }
 
@@ -47,10 +56,11 @@ void TRANSPOSITION_ENTRY::MergeBounds(const TRANSPOSITION_ENTRY& other) {
 
 // The deeper bound speaks first; the other one only proves something when
 // it was itself searched deep enough.
-TranspositionProbe TRANSPOSITION_ENTRY::TestBounds(int ply, int depth, int bound) const {
+TranspositionProbe TRANSPOSITION_ENTRY::TestBounds(int ply, int fifty_move_counter, int depth,
+                                                   int bound) const {
   if (Depth() < depth) return PROBE_UNDECIDED;
-  const int lower = BoundAtPly(lower_bound, ply);
-  const int upper = BoundAtPly(upper_bound, ply);
+  const int lower = BoundAtPly(lower_bound, ply, fifty_move_counter);
+  const int upper = BoundAtPly(upper_bound, ply, fifty_move_counter);
   if (LowerIsDeeper()) {
     if (lower >= bound) return PROBE_REACHES_BOUND;
     if (upper >= bound) return PROBE_UNDECIDED;
@@ -120,8 +130,9 @@ void TRANSPOSITION_TABLE::NewSearch() {
   if (age_ > MAXIMUM_AGE) age_ = 1;
 }
 
-TranspositionProbe TRANSPOSITION_TABLE::Probe(uint64_t key, int ply, int depth, int bound, int& move,
-                                              int& position_type, int& node_flags) const {
+TranspositionProbe TRANSPOSITION_TABLE::Probe(uint64_t key, int ply, int fifty_move_counter, int depth,
+                                              int bound, int& move, int& position_type,
+                                              int& node_flags) const {
   if (entries_ == nullptr) return PROBE_MISS;
   const TRANSPOSITION_BUCKET& bucket = entries_[key & index_mask];
   for (const TRANSPOSITION_ENTRY& entry : bucket.slot) {
@@ -129,7 +140,7 @@ TranspositionProbe TRANSPOSITION_TABLE::Probe(uint64_t key, int ply, int depth, 
     move = static_cast<int>(entry.Move());
     position_type = entry.PositionType();
     node_flags = entry.NodeFlags();
-    return entry.TestBounds(ply, depth, bound);
+    return entry.TestBounds(ply, fifty_move_counter, depth, bound);
   }
   return PROBE_MISS;
 }

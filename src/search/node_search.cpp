@@ -101,15 +101,6 @@ bool SkipsMateThreatTest(int type) {
   }
 }
 
-// The table's key holds no fifty-move counter: from this count on, a stored
-// score may come from a line the hundredth half-move now ends first, so it no
-// longer answers a node (its move still leads).
-constexpr int TABLE_SCORES_UNTRUSTED_FROM_COUNT = 90;
-
-bool AreTableScoresTrusted(const Board& board, int plies_ahead) {
-  return board.State().fifty_move_counter + plies_ahead < TABLE_SCORES_UNTRUSTED_FROM_COUNT;
-}
-
 // An extension cap at this value caps nothing.
 constexpr int NO_EXTENSION_CAP = 64000;
 
@@ -237,8 +228,6 @@ bool SearchTree::TryEnhancedCutoff(Node& node, int& result, bool& cutoff) {
   if (IsMateScore(node.bound)) return false;
   if (PopCount(board.occupied) > sp.max_pieces_left_for_ettc) return false;
   if ((node.flags & SKIP_ETTC) || (node.threats & NODE_SINGLE_OR_PERPETUAL)) return false;
-  // The children's stored scores answer for them one half-move later.
-  if (!AreTableScoresTrusted(board, 1)) return false;
 
   Move* end = node.list_start;
   Move hash_move = node.hash_move;
@@ -809,15 +798,14 @@ int SearchTree::Search(Move* list_start, int bound, int distance, NodeKind kind,
 
   // 6. Transposition table: an earlier search of this position may answer
   // the question outright, or at least offer a first move, its type and its
-  // threats. A stored move is used only when it is playable here, so a key
-  // collision cannot reach the board.
+  // threats. A stored mate answers as one only where it lands by the
+  // hundredth half-move from this node's count. A stored move is used only
+  // when it is playable here, so a key collision cannot reach the board.
   bool type_known = false;
   if (distance >= sp.required_distance_to_probe_hashtables) {
     int move = 0, stored_type = 0, stored_flags = 0;
-    TranspositionProbe probe =
-        transposition_table.Probe(board.Key(), ply, distance, bound, move, stored_type, stored_flags);
-    if ((probe == PROBE_BELOW_BOUND || probe == PROBE_REACHES_BOUND) && !AreTableScoresTrusted(board, 0))
-      probe = PROBE_UNDECIDED;
+    const TranspositionProbe probe = transposition_table.Probe(
+        board.Key(), ply, board.State().fifty_move_counter, distance, bound, move, stored_type, stored_flags);
     if (probe == PROBE_BELOW_BOUND || probe == PROBE_REACHES_BOUND) {
       pv_table[ply][0] = Move(move);
       pv_table[ply][1] = 0;

@@ -121,7 +121,8 @@ void SearchTree::CollectPvFromHashTable(RootMove& root_move) {
     type = ClassifyPositionType(copy, type);
     // A bound no score reaches: the probe only fetches the stored move.
     int move = 0, flags = 0;
-    if (transposition_table.Probe(copy.Key(), copy.ply, 0, INFINITE_SCORE, move, type, flags) == PROBE_MISS)
+    if (transposition_table.Probe(copy.Key(), copy.ply, 0, 0, INFINITE_SCORE, move, type, flags) ==
+        PROBE_MISS)
       return;
     if (!IsHashMoveUsable(copy, Move(move))) return;
     pv.push_back(Move(move));

@@ -197,7 +197,7 @@ TRANSPOSITION_ENTRY Result(uint64_t key, int score, int depth, bool at_or_above,
 TEST(TranspositionTable, EmptyProbeLeavesOutputs) {
   TRANSPOSITION_TABLE tt;
   int move = -5, type = -6, flags = -7;
-  EXPECT_EQ(tt.Probe(0xabcdef, 0, 0, 0, move, type, flags), 0);
+  EXPECT_EQ(tt.Probe(0xabcdef, 0, 0, 0, 0, move, type, flags), 0);
   EXPECT_EQ(move, -5);
   EXPECT_EQ(type, -6);
   EXPECT_EQ(flags, -7);
@@ -212,34 +212,72 @@ TEST(TranspositionTable, MoveOnlyEntryProvesNothing) {
   tt.Store(TRANSPOSITION_ENTRY(0x777, move | (5u << 23), 17, 1, true, true));
   for (int depth : {-32766, 0, 64, 3000}) {
     int m = 0, type = 0, flags = 0;
-    EXPECT_EQ(tt.Probe(0x777, 3, depth, 0, m, type, flags), 3) << depth;
+    EXPECT_EQ(tt.Probe(0x777, 3, 0, depth, 0, m, type, flags), 3) << depth;
     EXPECT_EQ(static_cast<uint32_t>(m), move);  // ordering bits are not kept
     EXPECT_EQ(type, 17);
     EXPECT_EQ(flags, (1 | 4) + 2);
   }
   int m = 0, type = 0, flags = 0;
   tt.Store(TRANSPOSITION_ENTRY(0x778, 0, 0, 0, false, false));
-  tt.Probe(0x778, 0, 0, 0, m, type, flags);
+  tt.Probe(0x778, 0, 0, 0, 0, m, type, flags);
   EXPECT_EQ(flags, 8);  // queen test made, no attack found
 }
 
 TEST(TranspositionTable, MateBoundsAreReadRelativeToThePly) {
   TRANSPOSITION_TABLE tt;
-  // A lower bound of 32000 found at ply 4 is stored as 32004.
-  tt.Store(Result(0x42, 32004, 100, true));
+  // A lower bound of mate at ply 10, found at ply 4, is stored as mate six
+  // plies from the node.
+  tt.Store(Result(0x42, MateAtPly(10) + 4, 100, true));
   int m, t, f;
-  EXPECT_EQ(tt.Probe(0x42, 4, 100, 32000, m, t, f), 2);
-  EXPECT_EQ(tt.Probe(0x42, 4, 100, 32001, m, t, f), 3);
-  EXPECT_EQ(tt.Probe(0x42, 6, 100, 31998, m, t, f), 2);
-  EXPECT_EQ(tt.Probe(0x42, 6, 100, 31999, m, t, f), 3);
-  EXPECT_EQ(tt.Probe(0x42, 6, 101, 0, m, t, f), 3);  // not deep enough
+  EXPECT_EQ(tt.Probe(0x42, 4, 0, 100, MateAtPly(10), m, t, f), 2);
+  EXPECT_EQ(tt.Probe(0x42, 4, 0, 100, MateAtPly(10) + 1, m, t, f), 3);
+  EXPECT_EQ(tt.Probe(0x42, 6, 0, 100, MateAtPly(12), m, t, f), 2);
+  EXPECT_EQ(tt.Probe(0x42, 6, 0, 100, MateAtPly(12) + 1, m, t, f), 3);
+  EXPECT_EQ(tt.Probe(0x42, 6, 0, 101, 0, m, t, f), 3);  // not deep enough
 
-  // Mated upper bound: -32000 at ply 4 stored as -32004.
-  tt.Store(Result(0x43, -32004, 100, false));
-  EXPECT_EQ(tt.Probe(0x43, 4, 100, -31999, m, t, f), 1);
-  EXPECT_EQ(tt.Probe(0x43, 4, 100, -32000, m, t, f), 3);
-  EXPECT_EQ(tt.Probe(0x43, 6, 100, -31997, m, t, f), 1);
-  EXPECT_EQ(tt.Probe(0x43, 6, 100, -31998, m, t, f), 3);
+  // Mated upper bound: mated at ply 10, found at ply 4.
+  tt.Store(Result(0x43, MatedAtPly(10) - 4, 100, false));
+  EXPECT_EQ(tt.Probe(0x43, 4, 0, 100, MatedAtPly(10) + 1, m, t, f), 1);
+  EXPECT_EQ(tt.Probe(0x43, 4, 0, 100, MatedAtPly(10), m, t, f), 3);
+  EXPECT_EQ(tt.Probe(0x43, 6, 0, 100, MatedAtPly(12) + 1, m, t, f), 1);
+  EXPECT_EQ(tt.Probe(0x43, 6, 0, 100, MatedAtPly(12), m, t, f), 3);
+}
+
+// The key holds no fifty-move counter: a stored mate six plies away answers
+// as a mate only where it lands by the hundredth half-move, elsewhere as the
+// largest score short of a mate. Other bounds read the same at any count.
+TEST(TranspositionTable, MatesThatLandAfterTheFiftyMoveMarkReadAsNoMate) {
+  TRANSPOSITION_TABLE tt;
+  tt.Store(Result(0x42, MateAtPly(6), 100, true));    // mates six plies on
+  tt.Store(Result(0x43, MatedAtPly(6), 100, false));  // mated six plies on
+  tt.Store(Result(0x44, 3000, 100, true));
+  constexpr int LARGEST_NON_MATE = MATE_THRESHOLD - 1;
+  struct Case {
+    uint64_t key;
+    int counter, bound, verdict;
+  };
+  const Case cases[] = {
+      // The mate lands on the hundredth half-move at most: it stands.
+      {0x42, 0, MateAtPly(10), 2},
+      {0x42, 94, MateAtPly(10), 2},
+      {0x43, 94, MatedAtPly(10) + 1, 1},
+      // One half-move too late: a bound short of mate, never a mate.
+      {0x42, 95, MateAtPly(10), 3},
+      {0x42, 95, MATE_THRESHOLD, 3},
+      {0x42, 95, LARGEST_NON_MATE, 2},
+      {0x43, 95, MatedAtPly(10) + 1, 3},
+      {0x43, 95, -LARGEST_NON_MATE, 3},
+      {0x43, 95, -LARGEST_NON_MATE + 1, 1},
+      // Unsearched bounds and scores short of mate don't change.
+      {0x42, 99, INFINITE_SCORE, 3},
+      {0x44, 99, 3000, 2},
+      {0x44, 99, 3001, 3},
+  };
+  for (const Case& c : cases) {
+    int m, t, f;
+    EXPECT_EQ(tt.Probe(c.key, 4, c.counter, 100, c.bound, m, t, f), c.verdict)
+        << c.key << " counter " << c.counter << " bound " << c.bound;
+  }
 }
 
 // Every exit of the bound test, for an entry whose deeper bound is the lower
@@ -262,7 +300,7 @@ TEST(TranspositionTable, BoundTestByDeeperBound) {
       {&upper_deeper, 6, 100, 3},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(c.entry->TestBounds(0, c.depth, c.bound), c.verdict)
+    EXPECT_EQ(c.entry->TestBounds(0, 0, c.depth, c.bound), c.verdict)
         << c.entry->key << " depth " << c.depth << " bound " << c.bound;
 }
 
@@ -277,20 +315,20 @@ TEST(TranspositionTable, ShallowerResultMergesIntoDeeperEntry) {
   EXPECT_EQ(move, 111);
   EXPECT_EQ(depth, 200);
   int m, t, f;
-  EXPECT_EQ(tt.Probe(0x99, 0, 100, 81, m, t, f), 1);  // lower 50 < 81, upper 80 proves below at depth 100
-  EXPECT_EQ(tt.Probe(0x99, 0, 150, 81, m, t, f), 3);  // upper bound not deep enough
+  EXPECT_EQ(tt.Probe(0x99, 0, 0, 100, 81, m, t, f), 1);  // lower 50 < 81, upper 80 proves below at depth 100
+  EXPECT_EQ(tt.Probe(0x99, 0, 0, 150, 81, m, t, f), 3);  // upper bound not deep enough
   // A crossing bound (below the held lower bound) is refused.
   tt.Store(Result(0x99, 40, 100, false, 333));
-  EXPECT_EQ(tt.Probe(0x99, 0, 100, 60, m, t, f), 3);  // upper bound still 80
-  EXPECT_EQ(tt.Probe(0x99, 0, 100, 50, m, t, f), 2);
+  EXPECT_EQ(tt.Probe(0x99, 0, 0, 100, 60, m, t, f), 3);  // upper bound still 80
+  EXPECT_EQ(tt.Probe(0x99, 0, 0, 100, 50, m, t, f), 2);
 
   // An equal-depth result takes over the move and keeps the old, tighter
   // lower bound.
   tt.Store(Result(0x99, 90, 200, false, 444));
   ASSERT_TRUE(tt.ProbeMove(0x99, move, depth));
   EXPECT_EQ(move, 444);
-  EXPECT_EQ(tt.Probe(0x99, 0, 200, 50, m, t, f), 2);
-  EXPECT_EQ(tt.Probe(0x99, 0, 200, 91, m, t, f), 1);
+  EXPECT_EQ(tt.Probe(0x99, 0, 0, 200, 50, m, t, f), 2);
+  EXPECT_EQ(tt.Probe(0x99, 0, 0, 200, 91, m, t, f), 1);
 }
 
 TEST(TranspositionTable, BucketReplacementByDepthAndAge) {
@@ -377,7 +415,7 @@ TEST(TranspositionTable, AgeWrapsAfterItsLargestValue) {
 TEST(TranspositionTable, KeyZeroLooksLikeAnEmptySlot) {
   TRANSPOSITION_TABLE tt;
   int m = -1, t = -1, f = -1;
-  EXPECT_EQ(tt.Probe(0, 0, 0, 0, m, t, f), 2);  // bounds and depths 0
+  EXPECT_EQ(tt.Probe(0, 0, 0, 0, 0, m, t, f), 2);  // bounds and depths 0
   EXPECT_EQ(m, 0);
 }
 

@@ -380,6 +380,57 @@ TEST(SearchHashFiftyMoves, AStoredMateDoesNotCrossTheFiftyMoveMark) {
   EXPECT_LT(search.best_score, MateAtPly(3));
 }
 
+// One position searched at several counts, the table kept between them: a
+// stored mate answers only where it still lands by the hundredth half-move.
+TEST(SearchHashFiftyMoves, AStoredMateAnswersOnlyWhereItStillLands) {
+  struct Case {
+    const char* placement;
+    int mate_plies;
+  };
+  const Case cases[] = {
+      {"3Q4/K6k/8/8/8/8/8/8 w - - ", 13},
+      {"8/8/k7/8/2K5/8/8/7R w - - ", 11},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.placement);
+    const int just_fits = FIFTY_MOVE_DRAW_COUNT - c.mate_plies;
+    auto search_at = [&](Search& search, int counter) {
+      SilentDriver driver;
+      SearchRequest request;
+      request.max_depth = 14;
+      search.Start(request, GameFromFen(c.placement + std::to_string(counter) + " 60"), driver);
+      return search.best_score;
+    };
+    ResetToFreshSearchState();
+    Search search;
+    EXPECT_EQ(search_at(search, 0), MateAtPly(c.mate_plies));
+    const int too_late = search_at(search, just_fits + 1);
+    EXPECT_GT(too_late, 0);
+    EXPECT_LT(too_late, MATE_THRESHOLD);
+    EXPECT_EQ(search_at(search, just_fits), MateAtPly(c.mate_plies));
+    EXPECT_LT(search_at(search, just_fits + 1), MATE_THRESHOLD);
+  }
+}
+
+// Near the mark the table still cuts the search short: a mate that fits is
+// found at no more cost than far from the mark.
+TEST(SearchHashFiftyMoves, AMateThatFitsNearTheMarkCostsNoMoreThanFarFromIt) {
+  const char* fen_far = "8/5K2/8/8/8/k7/8/3Q4 w - - 0 60";
+  const char* fen_near = "8/5K2/8/8/8/k7/8/3Q4 w - - 87 60";
+  auto nodes_to_mate = [](const char* fen) {
+    ResetToFreshSearchState();
+    Search search;
+    SilentDriver driver;
+    SearchRequest request;
+    request.max_depth = 10;
+    search.Start(request, GameFromFen(fen), driver);
+    EXPECT_EQ(search.best_score, MateAtPly(9)) << fen;
+    return search.node_count;
+  };
+  const uint64_t far = nodes_to_mate(fen_far);
+  EXPECT_LE(nodes_to_mate(fen_near), 2 * far);
+}
+
 // A search started to depth 1, its tree driven by hand.
 class SearchLimits : public ChildSearch {};
 
