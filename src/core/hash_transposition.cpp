@@ -7,17 +7,26 @@ namespace {
 
 // The largest score short of a mate, either side's.
 constexpr int LARGEST_NON_MATE_SCORE = MATE_THRESHOLD - 1;
+// Moves a mate score to just below the mate scores, keeping its distance.
+constexpr int SHORT_OF_MATE_SHIFT = MATE_SCORE - LARGEST_NON_MATE_SCORE;
 
 // Mate bounds are kept relative to the node; bring one back to this ply. The
 // key holds no fifty-move counter, so a mate stored from another count may
-// land after the hundredth half-move from this node's: such a bound proves
-// no more than the largest score short of a mate. A mate whose line starts
-// the count again is understated so, and left for the search to find.
+// land after the hundredth half-move from this node's: such a bound is worth
+// no more than the largest score short of a mate, less the mate's distance,
+// so that the nearer of two such mates still leads the search towards a mate
+// that fits. A mate whose line starts the count again is understated so, and
+// left for the search to find.
 int BoundAtPly(int value, int ply, int fifty_move_counter) {
   const int plies_left = FIFTY_MOVE_DRAW_COUNT - fifty_move_counter;
-  if (value >= MATE_THRESHOLD) return MATE_SCORE - value <= plies_left ? value - ply : LARGEST_NON_MATE_SCORE;
-  if (value <= -MATE_THRESHOLD)
-    return MATE_SCORE + value <= plies_left ? value + ply : -LARGEST_NON_MATE_SCORE;
+  if (value >= MATE_THRESHOLD) {
+    const int mate_here = value - ply;
+    return MATE_SCORE - value <= plies_left ? mate_here : mate_here - SHORT_OF_MATE_SHIFT;
+  }
+  if (value <= -MATE_THRESHOLD) {
+    const int mated_here = value + ply;
+    return MATE_SCORE + value <= plies_left ? mated_here : mated_here + SHORT_OF_MATE_SHIFT;
+  }
   return value;
 }
 

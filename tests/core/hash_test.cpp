@@ -244,14 +244,18 @@ TEST(TranspositionTable, MateBoundsAreReadRelativeToThePly) {
 }
 
 // The key holds no fifty-move counter: a stored mate six plies away answers
-// as a mate only where it lands by the hundredth half-move, elsewhere as the
-// largest score short of a mate. Other bounds read the same at any count.
+// as a mate only where it lands by the hundredth half-move. Elsewhere it
+// reads just short of the mate scores, less its distance from the root (so
+// the nearer of two such mates still counts more). Other bounds read the
+// same at any count.
 TEST(TranspositionTable, MatesThatLandAfterTheFiftyMoveMarkReadAsNoMate) {
   TRANSPOSITION_TABLE tt;
   tt.Store(Result(0x42, MateAtPly(6), 100, true));    // mates six plies on
   tt.Store(Result(0x43, MatedAtPly(6), 100, false));  // mated six plies on
   tt.Store(Result(0x44, 3000, 100, true));
   constexpr int LARGEST_NON_MATE = MATE_THRESHOLD - 1;
+  // Probed at ply 4: the mate lies ten plies from the root.
+  constexpr int LATE_MATE = LARGEST_NON_MATE - 10;
   struct Case {
     uint64_t key;
     int counter, bound, verdict;
@@ -264,10 +268,11 @@ TEST(TranspositionTable, MatesThatLandAfterTheFiftyMoveMarkReadAsNoMate) {
       // One half-move too late: a bound short of mate, never a mate.
       {0x42, 95, MateAtPly(10), 3},
       {0x42, 95, MATE_THRESHOLD, 3},
-      {0x42, 95, LARGEST_NON_MATE, 2},
+      {0x42, 95, LATE_MATE, 2},
+      {0x42, 95, LATE_MATE + 1, 3},
       {0x43, 95, MatedAtPly(10) + 1, 3},
-      {0x43, 95, -LARGEST_NON_MATE, 3},
-      {0x43, 95, -LARGEST_NON_MATE + 1, 1},
+      {0x43, 95, -LATE_MATE, 3},
+      {0x43, 95, -LATE_MATE + 1, 1},
       // Unsearched bounds and scores short of mate don't change.
       {0x42, 99, INFINITE_SCORE, 3},
       {0x44, 99, 3000, 2},
