@@ -418,12 +418,8 @@ TEST(SearchHashFiftyMoves, AMateThatFitsNearTheMarkCostsNoMoreThanFarFromIt) {
   const char* fen_far = "8/5K2/8/8/8/k7/8/3Q4 w - - 0 60";
   const char* fen_near = "8/5K2/8/8/8/k7/8/3Q4 w - - 87 60";
   auto nodes_to_mate = [](const char* fen) {
-    ResetToFreshSearchState();
     Search search;
-    SilentDriver driver;
-    SearchRequest request;
-    request.max_depth = 10;
-    search.Start(request, GameFromFen(fen), driver);
+    EXPECT_TRUE(SearchFenToDepth(search, fen, 10)) << fen;
     EXPECT_EQ(search.best_score, MateAtPly(9)) << fen;
     return search.node_count;
   };
