@@ -107,6 +107,10 @@ struct Board {
   // Takes back MakeNullMove: the ply records below keep everything else.
   void UnmakeNullMove();
   uint64_t KeyAfterMove(Move move) const;
+  // A capture or a pawn move starts the count again.
+  int FiftyMoveCounterAfter(Move move) const {
+    return MoveCaptured(move) != 0 || MovePiece(move) == PAWN ? 0 : history[ply].fifty_move_counter + 1;
+  }
   void MoveCastlingRook(PieceSet& rooks_side, int from, int to, Bitboard from_to, int rook_code);
   void UnmoveCastlingRook(PieceSet& rooks_side, int from, int to, Bitboard from_to, int rook_code);
 

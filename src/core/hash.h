@@ -17,6 +17,27 @@ class Evaluator;
 constexpr int STORED_DEPTH_LIMIT = INT16_MAX;
 constexpr int UNSEARCHED_DEPTH = -STORED_DEPTH_LIMIT;
 
+// From this fifty-move count on, the draw on the hundredth half-move lies
+// within the search's reach, and what a position is worth depends on its
+// count: the table keys such positions by count as well, so that neither a
+// draw by the rule nor a mate stored at one count answers another. Positions
+// farther from the mark keep sharing entries across counts.
+constexpr int FIFTY_MOVE_COUNT_KEYED_FROM = 80;
+// Odd, so that every count changes the key differently.
+constexpr uint64_t FIFTY_MOVE_COUNT_KEY_STEP = 0x9E3779B97F4A7C15ull;
+
+constexpr uint64_t TranspositionKey(uint64_t position_key, int fifty_move_counter) {
+  return fifty_move_counter < FIFTY_MOVE_COUNT_KEYED_FROM
+             ? position_key
+             : position_key ^ (FIFTY_MOVE_COUNT_KEY_STEP * uint64_t(fifty_move_counter + 1));
+}
+inline uint64_t TranspositionKey(const Board& board) {
+  return TranspositionKey(board.Key(), board.State().fifty_move_counter);
+}
+inline uint64_t TranspositionKeyAfterMove(const Board& board, Move move) {
+  return TranspositionKey(board.KeyAfterMove(move), board.FiftyMoveCounterAfter(move));
+}
+
 // What a transposition probe proves about a bound.
 enum TranspositionProbe : int {
   PROBE_MISS = 0,           // no entry for the key

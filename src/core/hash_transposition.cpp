@@ -10,8 +10,8 @@ constexpr int LARGEST_NON_MATE_SCORE = MATE_THRESHOLD - 1;
 // Moves a mate score to just below the mate scores, keeping its distance.
 constexpr int SHORT_OF_MATE_SHIFT = MATE_SCORE - LARGEST_NON_MATE_SCORE;
 
-// Mate bounds are kept relative to the node; bring one back to this ply. The
-// key holds no fifty-move counter, so a mate stored from another count may
+// Mate bounds are kept relative to the node; bring one back to this ply.
+// Short of the counts the key tells apart, a mate stored from another count may
 // land after the hundredth half-move from this node's: such a bound is worth
 // no more than the largest score short of a mate, less the mate's distance,
 // so that the nearer of two such mates still leads the search towards a mate

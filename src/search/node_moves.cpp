@@ -174,12 +174,11 @@ bool SearchTree::EnhancedTranspositionCutoff(Move* moves, Move** end, Move* hash
     return false;
   }
   const int ply = board.ply;
-  const int counter = board.State().fifty_move_counter;
   // Every child's bucket is asked for before the first is read, so that the
   // cache misses of the probes overlap instead of following one another.
   uint64_t child_keys[MAX_MOVES];
   for (Move* p = moves; p < *end; ++p) {
-    const uint64_t key = board.KeyAfterMove(*p);
+    const uint64_t key = TranspositionKeyAfterMove(board, *p);
     child_keys[p - moves] = key;
     transposition_table.Prefetch(key);
   }
@@ -189,10 +188,9 @@ bool SearchTree::EnhancedTranspositionCutoff(Move* moves, Move** end, Move* hash
     ++node_count;
     int child_move = 0, child_type = 0, child_flags = 0;
     // The child's stored mates are read at its own fifty-move count.
-    const int child_counter = MoveCaptured(m) != 0 || MovePiece(m) == PAWN ? 0 : counter + 1;
     const TranspositionProbe child =
-        transposition_table.Probe(child_keys[p - moves], ply + 1, child_counter, distance - ONE_PLY,
-                                  1 - bound, child_move, child_type, child_flags);
+        transposition_table.Probe(child_keys[p - moves], ply + 1, board.FiftyMoveCounterAfter(m),
+                                  distance - ONE_PLY, 1 - bound, child_move, child_type, child_flags);
     // A child that reaches its own bound refutes the move; one that stays
     // below it lets this node reach its bound.
     if (child == PROBE_REACHES_BOUND && sp.ettc_should_remove_refuted_moves &&

@@ -577,7 +577,7 @@ int SearchTree::SearchMove(Node& node, Move m, int moves_taken, bool& skipped) {
   board.MakeMove(m);
   // The child probes the table first thing and mostly evaluates soon after:
   // both entries load meanwhile.
-  transposition_table.Prefetch(board.Key());
+  transposition_table.Prefetch(TranspositionKey(board));
   evaluator->PrefetchHashEntry(board.Key());
   int child_flags = (node.flags & NEXT_PLY_FLAGS) >> NEXT_PLY_FLAG_SHIFT;
   if (check == 3) child_flags |= SKIP_RECAPTURE_EXTENSION;
@@ -595,9 +595,8 @@ int SearchTree::SearchMove(Node& node, Move m, int moves_taken, bool& skipped) {
 }
 
 void SearchTree::PrefetchChildEntries(Move move) const {
-  const uint64_t key = board.KeyAfterMove(move);
-  transposition_table.Prefetch(key);
-  evaluator->PrefetchHashEntry(key);
+  transposition_table.Prefetch(TranspositionKeyAfterMove(board, move));
+  evaluator->PrefetchHashEntry(board.KeyAfterMove(move));
 }
 
 namespace {
@@ -720,7 +719,7 @@ void SearchTree::StoreNode(const Node& node, Move best, int score, bool reached)
   const int s = ScoreForTable(score, node.ply);
   const int depth = std::clamp(node.distance, -STORED_DEPTH_LIMIT, STORED_DEPTH_LIMIT);
   TRANSPOSITION_ENTRY entry;
-  entry.key = board.Key();
+  entry.key = TranspositionKey(board);
   entry.data = (uint64_t(PlainMove(best)) & TRANSPOSITION_ENTRY::MOVE_MASK) |
                (uint64_t(reached ? 1 : 0) << TRANSPOSITION_ENTRY::LOWER_IS_DEEPER_SHIFT) |
                ((uint64_t(node.type) & TRANSPOSITION_ENTRY::POSITION_TYPE_MASK)
@@ -804,8 +803,9 @@ int SearchTree::Search(Move* list_start, int bound, int distance, NodeKind kind,
   bool type_known = false;
   if (distance >= sp.required_distance_to_probe_hashtables) {
     int move = 0, stored_type = 0, stored_flags = 0;
-    const TranspositionProbe probe = transposition_table.Probe(
-        board.Key(), ply, board.State().fifty_move_counter, distance, bound, move, stored_type, stored_flags);
+    const TranspositionProbe probe =
+        transposition_table.Probe(TranspositionKey(board), ply, board.State().fifty_move_counter, distance,
+                                  bound, move, stored_type, stored_flags);
     if (probe == PROBE_BELOW_BOUND || probe == PROBE_REACHES_BOUND) {
       pv_table[ply][0] = Move(move);
       pv_table[ply][1] = 0;

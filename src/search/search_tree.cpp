@@ -121,8 +121,8 @@ void SearchTree::CollectPvFromHashTable(RootMove& root_move) {
     type = ClassifyPositionType(copy, type);
     // A bound no score reaches: the probe only fetches the stored move.
     int move = 0, flags = 0;
-    if (transposition_table.Probe(copy.Key(), copy.ply, 0, 0, INFINITE_SCORE, move, type, flags) ==
-        PROBE_MISS)
+    if (transposition_table.Probe(TranspositionKey(copy), copy.ply, 0, 0, INFINITE_SCORE, move, type,
+                                  flags) == PROBE_MISS)
       return;
     if (!IsHashMoveUsable(copy, Move(move))) return;
     pv.push_back(Move(move));
@@ -139,9 +139,9 @@ void SearchTree::StorePvInHashTable(const std::vector<Move>& pv) {
     const Move m = pv[i];
     if (copy.ply + 1 >= MAX_BOARD_PLY || !IsHashMoveUsable(copy, m)) return;
     int stored_move = 0, stored_depth = 0;
-    if (i > 0 && !transposition_table.ProbeMove(copy.Key(), stored_move, stored_depth)) {
+    if (i > 0 && !transposition_table.ProbeMove(TranspositionKey(copy), stored_move, stored_depth)) {
       const bool single = GenerateMoves(buffer, copy, GEN_ALL) - buffer == 1;
-      transposition_table.Store(TRANSPOSITION_ENTRY(copy.Key(), m, type, single ? 1 : 0,
+      transposition_table.Store(TRANSPOSITION_ENTRY(TranspositionKey(copy), m, type, single ? 1 : 0,
                                                     IsQueenAttackedByLesserPiece(copy), false));
     }
     copy.MakeMove(m);

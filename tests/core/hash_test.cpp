@@ -243,7 +243,7 @@ TEST(TranspositionTable, MateBoundsAreReadRelativeToThePly) {
   EXPECT_EQ(tt.Probe(0x43, 6, 0, 100, MatedAtPly(12), m, t, f), 3);
 }
 
-// The key holds no fifty-move counter: a stored mate six plies away answers
+// Probed by the key alone: a stored mate six plies away answers
 // as a mate only where it lands by the hundredth half-move. Elsewhere it
 // reads just short of the mate scores, less its distance from the root (so
 // the nearer of two such mates still counts more). Other bounds read the
@@ -282,6 +282,29 @@ TEST(TranspositionTable, MatesThatLandAfterTheFiftyMoveMarkReadAsNoMate) {
     int m, t, f;
     EXPECT_EQ(tt.Probe(c.key, 4, c.counter, 100, c.bound, m, t, f), c.verdict)
         << c.key << " counter " << c.counter << " bound " << c.bound;
+  }
+}
+
+// Far from the fifty-move mark a position shares its entry across counts;
+// near it every count has its own, so that a result the rule shaped at one
+// count answers no other.
+TEST(TranspositionTable, PositionsNearTheFiftyMoveMarkAreKeyedByTheirCount) {
+  constexpr uint64_t KEY = 0x123456789abcdef1ull;
+  struct Case {
+    int stored, probed;
+    bool shared;
+  };
+  const Case cases[] = {
+      {0, 79, true},   {60, 10, true},  {80, 80, true},  {99, 99, true},
+      {79, 80, false}, {80, 82, false}, {90, 88, false},
+  };
+  for (const Case& c : cases) {
+    TRANSPOSITION_TABLE tt;
+    tt.Store(Result(TranspositionKey(KEY, c.stored), 3000, 100, true));
+    int m, t, f;
+    const TranspositionProbe probe =
+        tt.Probe(TranspositionKey(KEY, c.probed), 4, c.probed, 100, 3000, m, t, f);
+    EXPECT_EQ(probe != PROBE_MISS, c.shared) << "stored at " << c.stored << ", probed at " << c.probed;
   }
 }
 
