@@ -130,6 +130,7 @@ struct SearchTree::Node {
   int threats;
   Move hash_move;
   int ply;
+  uint64_t table_key;  // the position's key in the transposition table
   bool in_check;
   Move last_move;
   int pin_code;
@@ -595,8 +596,9 @@ int SearchTree::SearchMove(Node& node, Move m, int moves_taken, bool& skipped) {
 }
 
 void SearchTree::PrefetchChildEntries(Move move) const {
-  transposition_table.Prefetch(TranspositionKeyAfterMove(board, move));
-  evaluator->PrefetchHashEntry(board.KeyAfterMove(move));
+  const uint64_t key = board.KeyAfterMove(move);
+  transposition_table.Prefetch(TranspositionKey(key, board.FiftyMoveCounterAfter(move)));
+  evaluator->PrefetchHashEntry(key);
 }
 
 namespace {
@@ -719,7 +721,7 @@ void SearchTree::StoreNode(const Node& node, Move best, int score, bool reached)
   const int s = ScoreForTable(score, node.ply);
   const int depth = std::clamp(node.distance, -STORED_DEPTH_LIMIT, STORED_DEPTH_LIMIT);
   TRANSPOSITION_ENTRY entry;
-  entry.key = TranspositionKey(board);
+  entry.key = node.table_key;
   entry.data = (uint64_t(PlainMove(best)) & TRANSPOSITION_ENTRY::MOVE_MASK) |
                (uint64_t(reached ? 1 : 0) << TRANSPOSITION_ENTRY::LOWER_IS_DEEPER_SHIFT) |
                ((uint64_t(node.type) & TRANSPOSITION_ENTRY::POSITION_TYPE_MASK)
@@ -792,6 +794,7 @@ int SearchTree::Search(Move* list_start, int bound, int distance, NodeKind kind,
   node.type = position_type;
   node.flags = flags;
   node.ply = ply;
+  node.table_key = TranspositionKey(board);
   node.in_check = board.State().in_check != 0;
   node.last_move = ply >= 1 ? ply_moves[ply - 1] : 0;
 
@@ -804,8 +807,8 @@ int SearchTree::Search(Move* list_start, int bound, int distance, NodeKind kind,
   if (distance >= sp.required_distance_to_probe_hashtables) {
     int move = 0, stored_type = 0, stored_flags = 0;
     const TranspositionProbe probe =
-        transposition_table.Probe(TranspositionKey(board), ply, board.State().fifty_move_counter, distance,
-                                  bound, move, stored_type, stored_flags);
+        transposition_table.Probe(node.table_key, ply, board.State().fifty_move_counter, distance, bound,
+                                  move, stored_type, stored_flags);
     if (probe == PROBE_BELOW_BOUND || probe == PROBE_REACHES_BOUND) {
       pv_table[ply][0] = Move(move);
       pv_table[ply][1] = 0;
