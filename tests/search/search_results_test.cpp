@@ -362,9 +362,9 @@ TEST(SearchHashCollisions, IllegalStoredMovesNeverReachTheBoard) {
 }
 
 // Far from the mark the table's key holds no fifty-move counter, and a new
-// game keeps the table: a mate stored at one count must not answer the same position where
-// the hundredth half-move comes first. There only the capture, which starts
-// the count again, still wins.
+// game keeps the table: a mate stored at one count must not answer the same
+// position where the hundredth half-move comes first. There only the
+// capture, which starts the count again, still wins.
 TEST(SearchHashFiftyMoves, AStoredMateDoesNotCrossTheFiftyMoveMark) {
   ResetToFreshSearchState();
   Search search;
@@ -418,14 +418,14 @@ TEST(SearchHashFiftyMoves, AStoredMateAnswersOnlyWhereItStillLands) {
 // kept apart by count, so a transposition that changes the count no longer
 // answers: about twice the nodes, where a search without table answers near
 // the mark never reaches the depth at all.
-TEST(SearchHashFiftyMoves, AMateThatFitsNearTheMarkCostsNoMoreThanFarFromIt) {
+TEST(SearchHashFiftyMoves, AMateThatFitsNearTheMarkCostsASmallMultipleOfOneFarFromIt) {
   const char* fen_far = "8/5K2/8/8/8/k7/8/3Q4 w - - 0 60";
   const char* fen_near = "8/5K2/8/8/8/k7/8/3Q4 w - - 87 60";
   auto nodes_to_mate = [](const char* fen) {
     Search search;
     EXPECT_TRUE(SearchFenToDepth(search, fen, 10)) << fen;
     EXPECT_EQ(search.best_score, MateAtPly(9)) << fen;
-    // The whole mate comes back from the table, whatever the count.
+    // The line shown is the whole mate, whatever the count.
     EXPECT_EQ(search.principal_variation.size(), 9u) << fen;
     return search.node_count;
   };
