@@ -39,6 +39,9 @@ Options:
                          without setboard); default: the initial position
       --engine-black     ENGINE plays Black in the first game (colours still
                          alternate afterwards)
+      --protocol N       XBoard protocol version xboard speaks to ENGINE, 1 or 2
+                         (default 2); only under 1 does xboard send ENGINE its
+                         clocks (time, otim) before every move
   -h, --help             this text
 
 Engine commands may carry arguments; their program is looked up in PATH and
@@ -67,6 +70,7 @@ PAUSE_MS=1000
 PONDER=false
 FEN=
 ENGINE_BLACK=false
+PROTOCOL=2
 
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -81,6 +85,7 @@ while [ $# -gt 0 ]; do
     --ponder) PONDER=true; shift ;;
     --fen) FEN=${2:?}; shift 2 ;;
     --engine-black) ENGINE_BLACK=true; shift ;;
+    --protocol) PROTOCOL=${2:?}; shift 2 ;;
     -h|--help) usage; exit 0 ;;
     *) usage >&2; die "unknown option: $1" ;;
   esac
@@ -89,6 +94,7 @@ done
 is_uint() { [[ "$1" =~ ^[0-9]+$ ]]; }
 is_uint "$GAMES" && [ "$GAMES" -gt 0 ] || die "--games needs a positive number"
 is_uint "$PAUSE_MS" || die "--pause needs a number of milliseconds"
+[ "$PROTOCOL" = 1 ] || [ "$PROTOCOL" = 2 ] || die "--protocol must be 1 or 2"
 [ -z "$GAME_TIMEOUT" ] || is_uint "$GAME_TIMEOUT" || die "--game-timeout needs seconds"
 [ -z "$IDLE_TIMEOUT" ] || is_uint "$IDLE_TIMEOUT" || die "--idle-timeout needs seconds"
 # Only the shape of the position is checked here (xboard judges the rest):
@@ -206,7 +212,7 @@ FIRST_COLOUR=White
 # --- the match -------------------------------------------------------------
 # The engine runs under a watcher that records how it ended (crash or not).
 XBOARD_ARGS=(
-  -fcp "$TOOLS/xboard_engine_watch.sh $EXIT_LOG $ENGINE_CMD" -fd "$OUT/engine" -fn "$ENGINE_NAME" -firstProtocolVersion 2
+  -fcp "$TOOLS/xboard_engine_watch.sh $EXIT_LOG $ENGINE_CMD" -fd "$OUT/engine" -fn "$ENGINE_NAME" -firstProtocolVersion "$PROTOCOL"
   -scp "$OPPONENT_CMD" -sd "$OUT/opponent" -sn "$OPPONENT_NAME" -secondProtocolVersion 2
   -matchGames "$GAMES" -matchPause "$PAUSE_MS" "${TC_ARGS[@]}"
   -firstPlaysBlack "$ENGINE_BLACK" "${START_ARGS[@]}"
@@ -229,7 +235,7 @@ EOF
 
 echo "Match: $ENGINE_NAME ($ENGINE_CMD) vs $OPPONENT_NAME ($OPPONENT_CMD)"
 echo "Games: $GAMES, time control: $TC, game timeout: ${GAME_TIMEOUT}s, idle timeout: ${IDLE_TIMEOUT}s"
-echo "Pondering: $PONDER_TEXT; $ENGINE_NAME plays $FIRST_COLOUR in game 1; start: ${FEN:-initial position}"
+echo "Protocol: $PROTOCOL for $ENGINE_NAME; pondering: $PONDER_TEXT; $ENGINE_NAME plays $FIRST_COLOUR in game 1; start: ${FEN:-initial position}"
 echo "Output: $OUT"
 
 START=$(date +%s)

@@ -36,6 +36,25 @@ int EngineClockSide(const Engine& engine) {
   return engine.game.current.board.side_to_move;
 }
 
+// The front end's clocks still describe the game: it has not moved since.
+bool StandsWhereReported(const Engine& engine) {
+  const FrontEndClocks& reported = engine.front_end_clocks;
+  return reported.position_key == engine.game.current.board.Key() &&
+         reported.move_count == engine.game.moves.size();
+}
+
+// The record time and otim write to, emptied first when the game has moved
+// on since the last of them.
+FrontEndClocks& FrontEndClocksHere(Engine& engine) {
+  FrontEndClocks& reported = engine.front_end_clocks;
+  if (!StandsWhereReported(engine)) {
+    reported = FrontEndClocks{};
+    reported.position_key = engine.game.current.board.Key();
+    reported.move_count = engine.game.moves.size();
+  }
+  return reported;
+}
+
 const char* BoolText(bool value) { return value ? "true" : "false"; }
 
 void AppendClock(std::ostringstream& out, const char* label, const PlayerClock& clock) {
@@ -62,16 +81,30 @@ void LogClocks(const Engine& engine) {
 }
 
 void Command_Time::Execute(Engine& engine) {
-  engine.clock.clocks[EngineClockSide(engine)].remaining_ms = int64_t(centiseconds) * MS_PER_CENTISECOND;
+  const int64_t ms = int64_t(centiseconds) * MS_PER_CENTISECOND;
+  engine.clock.clocks[EngineClockSide(engine)].remaining_ms = ms;
+  FrontEndClocksHere(engine).engine_ms = ms;
   LogClocks(engine);
   done = true;
 }
 
 void Command_Otim::Execute(Engine& engine) {
-  engine.clock.clocks[1 - EngineClockSide(engine)].remaining_ms = int64_t(centiseconds) * MS_PER_CENTISECOND;
+  const int64_t ms = int64_t(centiseconds) * MS_PER_CENTISECOND;
+  engine.clock.clocks[1 - EngineClockSide(engine)].remaining_ms = ms;
+  FrontEndClocksHere(engine).opponent_ms = ms;
   LogClocks(engine);
   done = true;
 }
+
+void ApplyFrontEndClocks(Engine& engine) {
+  const FrontEndClocks& reported = engine.front_end_clocks;
+  if (!StandsWhereReported(engine)) return;
+  const int side = EngineClockSide(engine);
+  if (reported.engine_ms) engine.clock.clocks[side].remaining_ms = *reported.engine_ms;
+  if (reported.opponent_ms) engine.clock.clocks[1 - side].remaining_ms = *reported.opponent_ms;
+}
+
+void ForgetFrontEndClocks(Engine& engine) { engine.front_end_clocks = FrontEndClocks{}; }
 
 void Command_st::Execute(Engine& engine) {
   if (!preconditions_checked) {
@@ -94,6 +127,7 @@ void Command_sd::Execute(Engine& engine) {
 void Command_SetTimeControl::SetTimeControls(Engine& engine, const PlayerClock& white_clock,
                                              const PlayerClock& black_clock) {
   engine.clock = GameClock(white_clock, black_clock, engine.game.current.board.side_to_move);
+  ForgetFrontEndClocks(engine);
 }
 
 TimeControlPeriod Command_Level::Period() const {

@@ -13,6 +13,13 @@ class Engine;
 
 namespace OrvexInterfaces {
 
+// Sets the last time and otim values again, on the clocks of the side the
+// engine plays now and of the other side, while the game stands where they
+// came; called whenever the engine takes a side.
+void ApplyFrontEndClocks(Engine& engine);
+// New clocks or a new game: earlier time and otim values no longer count.
+void ForgetFrontEndClocks(Engine& engine);
+
 class Command_Time : public Command {
  public:
   Command_Time(int centiseconds_left, const std::string& command_text)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "commands/clock_commands.h"
 #include "commands/command_framework.h"
 #include "engine/basic_protocol.h"
 #include "engine/engine.h"
@@ -23,6 +24,7 @@ PlayerInfo& RecordOf(Engine& engine, int side) { return side == WHITE ? engine.w
 void AssignSides(Engine& engine, int engine_side) {
   RecordOf(engine, engine_side) = PlayerInfo::MakeEngine(true);
   RecordOf(engine, 1 - engine_side) = PlayerInfo::MakeStandardOpponent();
+  ApplyFrontEndClocks(engine);
 }
 
 void Deactivate(Engine& engine) {
@@ -40,6 +42,7 @@ void Command_New::Execute(Engine& engine) {
   AbortSearchIfRunning(engine, true);
   engine.game.NewGame();
   engine.clock.Reset(WHITE);
+  ForgetFrontEndClocks(engine);
   engine.advisor.Reset();
   engine.predicted_move = PREDICTED_NONE;
   engine.settings.fixed_time_ms = 0;

@@ -1,8 +1,11 @@
 // The engine object every command executes against: the game in play, the
-// chess clock, the current front end, the two player records, the settings
-// block, the search, the draw and resign advisor and the predicted move.
+// chess clock and the last clocks the interface sent, the current front end, the two player records, the
+// settings block, the search, the draw and resign advisor and the predicted move.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/board.h"
@@ -39,6 +42,18 @@ enum PredictedMoveCode {
   PREDICTED_NONE = 0,
   PREDICTED_NO_MOVE_FOUND = 1,
   PREDICTED_HINT_PENDING = 2,
+};
+
+// The last time and otim values. A front end's two clocks belong to the
+// engine and to its opponent, whichever colour the engine plays, and it sends
+// them before go as well, while the engine may still play the other side:
+// they are set again on the clocks when the engine takes a side, as long as
+// the game stands where they came.
+struct FrontEndClocks {
+  std::optional<int64_t> engine_ms;
+  std::optional<int64_t> opponent_ms;
+  uint64_t position_key = 0;
+  std::size_t move_count = 0;
 };
 
 struct EngineSettings {
@@ -78,6 +93,7 @@ class Engine {
 
   UserBoard game;
   GameClock clock;
+  FrontEndClocks front_end_clocks;
   OrvexInterfaces::BasicProtocol* protocol = nullptr;
   PlayerInfo white;
   PlayerInfo black;

@@ -42,6 +42,43 @@ TEST_F(ClockCommands, TimeAndOtimSetTheClocksOfEngineAndOpponent) {
   }
 }
 
+// An interface sends time and otim before go, while the engine may still
+// play the other colour; the search must plan on the engine's own time. The
+// second session is what xboard sends a protocol 1 engine that is to play White.
+TEST_F(ClockCommands, TimeAndOtimFollowTheEngineToTheSideItTakes) {
+  const std::vector<std::vector<std::string>> sessions = {
+      {"new", "level 40 5 0", "time 100", "otim 30000", "go"},
+      {"new", "level 40 5 0", "black", "time 100", "otim 30000", "white", "go"},
+      {"new", "level 40 5 0", "white", "time 100", "otim 30000", "go"},
+      {"new", "level 40 5 0", "force", "e2e4", "e7e5", "time 100", "otim 30000", "go"},
+      {"new", "level 40 5 0", "force", "e2e4", "time 100", "otim 30000", "playother"},
+  };
+  for (const auto& lines : sessions) {
+    MakeDriver(false);
+    std::string outcome;
+    for (const std::string& line : lines) outcome = Run(line);
+    const std::string& last = lines.back();
+    const int engine_side =
+        last == "go" ? E().game.current.board.side_to_move : 1 - E().game.current.board.side_to_move;
+    EXPECT_EQ(E().clock.clocks[engine_side].remaining_ms, 1000) << last << " after " << lines[2];
+    EXPECT_EQ(E().clock.clocks[1 - engine_side].remaining_ms, 300000) << last << " after " << lines[2];
+    if (last == "go") {
+      ASSERT_EQ(outcome, "request 0");
+      EXPECT_EQ(last_request.max_time_limit,
+                ComputeTimeBudget(E().clock.clocks[engine_side].moves_left, 1000, 0).max_time_limit);
+    }
+  }
+  // Values from before the last move or the last level describe other
+  // clocks: the engine's own clocks stand.
+  MakeDriver(false);
+  for (const char* line : {"new", "level 40 5 0", "force", "time 100", "otim 200", "e2e4", "e7e5", "go"})
+    Run(line);
+  EXPECT_EQ(E().clock.clocks[WHITE].remaining_ms, 2000);
+  MakeDriver(false);
+  for (const char* line : {"new", "time 100", "otim 200", "level 40 5 0", "go"}) Run(line);
+  EXPECT_EQ(E().clock.clocks[WHITE].remaining_ms, 300000);
+}
+
 TEST_F(ClockCommands, StAndSd) {
   MakeDriver(false);
   EXPECT_EQ(Run("st 5"), "");
