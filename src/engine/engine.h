@@ -1,6 +1,7 @@
 // The engine object every command executes against: the game in play, the
-// chess clock and the last clocks the interface sent, the current front end, the two player records, the
-// settings block, the search, the draw and resign advisor and the predicted move.
+// chess clock and the last clocks the interface sent, the current front end,
+// the two player records, the settings block, the search, the draw and resign
+// advisor and the predicted move.
 #pragma once
 
 #include <cstddef>
