@@ -36,21 +36,13 @@ int EngineClockSide(const Engine& engine) {
   return engine.game.current.board.side_to_move;
 }
 
-// The front end's clocks still describe the game: it has not moved since.
-bool StandsWhereReported(const Engine& engine) {
-  const FrontEndClocks& reported = engine.front_end_clocks;
-  return reported.position_key == engine.game.current.board.Key() &&
-         reported.move_count == engine.game.moves.size();
-}
-
 // The record time and otim write to, emptied first when the game has moved
 // on since the last of them.
 FrontEndClocks& FrontEndClocksHere(Engine& engine) {
   FrontEndClocks& reported = engine.front_end_clocks;
-  if (!StandsWhereReported(engine)) {
+  if (!FrontEndClocksStand(engine)) {
     reported = FrontEndClocks{};
-    reported.position_key = engine.game.current.board.Key();
-    reported.move_count = engine.game.moves.size();
+    KeepFrontEndClocksHere(engine);
   }
   return reported;
 }
@@ -68,6 +60,17 @@ void RefuseUnless(bool condition, const std::string& reason, const std::string& 
 }
 
 }  // namespace
+
+bool FrontEndClocksStand(const Engine& engine) {
+  const FrontEndClocks& reported = engine.front_end_clocks;
+  return reported.position_key == engine.game.current.board.Key() &&
+         reported.move_count == engine.game.moves.size();
+}
+
+void KeepFrontEndClocksHere(Engine& engine) {
+  engine.front_end_clocks.position_key = engine.game.current.board.Key();
+  engine.front_end_clocks.move_count = engine.game.moves.size();
+}
 
 void LogClocks(const Engine& engine) {
   const int active = engine.clock.side_to_move;
@@ -98,7 +101,7 @@ void Command_Otim::Execute(Engine& engine) {
 
 void ApplyFrontEndClocks(Engine& engine) {
   const FrontEndClocks& reported = engine.front_end_clocks;
-  if (!StandsWhereReported(engine)) return;
+  if (!FrontEndClocksStand(engine)) return;
   const int side = EngineClockSide(engine);
   if (reported.engine_ms) engine.clock.clocks[side].remaining_ms = *reported.engine_ms;
   if (reported.opponent_ms) engine.clock.clocks[1 - side].remaining_ms = *reported.opponent_ms;

@@ -17,6 +17,12 @@ namespace OrvexInterfaces {
 // engine plays now and of the other side, while the game stands where they
 // came; called whenever the engine takes a side.
 void ApplyFrontEndClocks(Engine& engine);
+// Whether the last time and otim values still describe the game: it has not
+// moved since they came.
+bool FrontEndClocksStand(const Engine& engine);
+// Lets them describe the game as it stands now, after a change that made no
+// move.
+void KeepFrontEndClocksHere(Engine& engine);
 // New clocks or a new game: earlier time and otim values no longer count.
 void ForgetFrontEndClocks(Engine& engine);
 

@@ -21,9 +21,12 @@ constexpr std::size_t MAX_COMMENT_SPAN = 511;
 PlayerInfo& RecordOf(Engine& engine, int side) { return side == WHITE ? engine.white : engine.black; }
 
 // The engine plays `engine_side` (active), the standard opponent the other.
+// The clock goes to the game's side to move: white, black and undo change
+// that side without a move, and the time budget reads the clock's side.
 void AssignSides(Engine& engine, int engine_side) {
   RecordOf(engine, engine_side) = PlayerInfo::MakeEngine(true);
   RecordOf(engine, 1 - engine_side) = PlayerInfo::MakeStandardOpponent();
+  engine.clock.HandTo(engine.game.current.board.side_to_move);
   ApplyFrontEndClocks(engine);
 }
 
@@ -93,8 +96,11 @@ void Command_SetSide::Execute(Engine& engine) {
   }
   AbortSearchIfRunning(engine, true);
   if (SideToMove(engine) != side) {
+    // The change makes no move: time and otim sent before it still count.
+    const bool clocks_stand = FrontEndClocksStand(engine);
     try {
       engine.game = engine.game.ChangeSide();
+      if (clocks_stand) KeepFrontEndClocksHere(engine);
     } catch (const UserBoard::user_exception&) {
       throw ErrorCommand(ERROR_KIND_ERROR, ERR_CANNOT_CHANGE_SIDES, text);
     }

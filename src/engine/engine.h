@@ -49,7 +49,7 @@ enum PredictedMoveCode {
 // engine and to its opponent, whichever colour the engine plays, and it sends
 // them before go as well, while the engine may still play the other side:
 // they are set again on the clocks when the engine takes a side, as long as
-// the game stands where they came.
+// no move has been made since they came (white and black make none).
 struct FrontEndClocks {
   std::optional<int64_t> engine_ms;
   std::optional<int64_t> opponent_ms;

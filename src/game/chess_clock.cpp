@@ -86,4 +86,9 @@ void GameClock::SwitchSide() {
   side_to_move ^= 1;
 }
 
+void GameClock::HandTo(int side) {
+  clocks[side_to_move].Consume(TakeLap());
+  side_to_move = side;
+}
+
 void GameClock::SwapSides() { std::swap(clocks[0], clocks[1]); }

@@ -49,6 +49,9 @@ class GameClock {
   int Stop();
   // Counts a move for the side to move and hands the clock to the other side.
   void SwitchSide();
+  // Charges the running side, then runs (or, stopped, stands) for `side`
+  // without counting a move: the game's side to move changed without one.
+  void HandTo(int side);
   void SwapSides();
 
   bool IsRunning() const { return timer.running; }

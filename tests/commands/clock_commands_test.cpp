@@ -46,26 +46,46 @@ TEST_F(ClockCommands, TimeAndOtimSetTheClocksOfEngineAndOpponent) {
 // play the other colour; the search must plan on the engine's own time. The
 // second session is what xboard sends a protocol 1 engine that is to play White.
 TEST_F(ClockCommands, TimeAndOtimFollowTheEngineToTheSideItTakes) {
-  const std::vector<std::vector<std::string>> sessions = {
-      {"new", "level 40 5 0", "time 100", "otim 30000", "go"},
-      {"new", "level 40 5 0", "black", "time 100", "otim 30000", "white", "go"},
-      {"new", "level 40 5 0", "white", "time 100", "otim 30000", "go"},
-      {"new", "level 40 5 0", "force", "e2e4", "e7e5", "time 100", "otim 30000", "go"},
-      {"new", "level 40 5 0", "force", "e2e4", "time 100", "otim 30000", "playother"},
+  struct Session {
+    std::vector<std::string> lines;  // after new and level 40 5 0
+    int engine_ms, opponent_ms;
   };
-  for (const auto& lines : sessions) {
+  const Session sessions[] = {
+      {{"time 100", "otim 30000", "go"}, 1000, 300000},
+      {{"black", "time 100", "otim 30000", "white", "go"}, 1000, 300000},
+      {{"white", "time 100", "otim 30000", "go"}, 1000, 300000},
+      {{"force", "e2e4", "e7e5", "time 100", "otim 30000", "go"}, 1000, 300000},
+      {{"force", "e2e4", "time 100", "otim 30000", "playother"}, 1000, 300000},
+      // white and black hand the move to a side without making one: clocks
+      // sent before or after them are still the engine's and its opponent's.
+      {{"black", "time 100", "otim 30000", "go"}, 1000, 300000},
+      {{"black", "time 30000", "otim 100", "go"}, 300000, 1000},
+      {{"force", "e2e4", "white", "time 100", "otim 30000", "go"}, 1000, 300000},
+      {{"time 100", "otim 30000", "black", "go"}, 1000, 300000},
+      {{"time 100", "otim 30000", "white", "go"}, 1000, 300000},
+      {{"force", "time 100", "otim 30000", "black", "go"}, 1000, 300000},
+      // undo hands the move back without a move as well.
+      {{"force", "e2e4", "e7e5", "undo", "time 100", "otim 30000", "go"}, 1000, 300000},
+  };
+  for (const Session& session : sessions) {
     MakeDriver(false);
+    Run("new");
+    Run("level 40 5 0");
     std::string outcome;
-    for (const std::string& line : lines) outcome = Run(line);
-    const std::string& last = lines.back();
-    const int engine_side =
-        last == "go" ? E().game.current.board.side_to_move : 1 - E().game.current.board.side_to_move;
-    EXPECT_EQ(E().clock.clocks[engine_side].remaining_ms, 1000) << last << " after " << lines[2];
-    EXPECT_EQ(E().clock.clocks[1 - engine_side].remaining_ms, 300000) << last << " after " << lines[2];
+    for (const std::string& line : session.lines) outcome = Run(line);
+    const std::string what = session.lines.front() + " ... " + session.lines.back();
+    const std::string& last = session.lines.back();
+    const int to_move = E().game.current.board.side_to_move;
+    const int engine_side = last == "go" ? to_move : 1 - to_move;
+    EXPECT_EQ(E().clock.side_to_move, to_move) << what;
+    EXPECT_EQ(E().clock.clocks[engine_side].remaining_ms, session.engine_ms) << what;
+    EXPECT_EQ(E().clock.clocks[1 - engine_side].remaining_ms, session.opponent_ms) << what;
     if (last == "go") {
-      ASSERT_EQ(outcome, "request 0");
-      EXPECT_EQ(last_request.max_time_limit,
-                ComputeTimeBudget(E().clock.clocks[engine_side].moves_left, 1000, 0).max_time_limit);
+      ASSERT_EQ(outcome, "request 0") << what;
+      EXPECT_EQ(
+          last_request.max_time_limit,
+          ComputeTimeBudget(E().clock.clocks[engine_side].moves_left, session.engine_ms, 0).max_time_limit)
+          << what;
     }
   }
   // Values from before the last move or the last level describe other
