@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <utility>
 
 #include "core/board.h"
@@ -12,22 +13,32 @@ constexpr int SHORT_OF_MATE_SHIFT = MATE_SCORE - LARGEST_NON_MATE_SCORE;
 
 // Mate bounds are kept relative to the node; bring one back to this ply.
 // Short of the counts the key tells apart, a mate stored from another count may
-// land after the hundredth half-move from this node's: such a bound is worth
-// no more than the largest score short of a mate, less the mate's distance,
-// so that the nearer of two such mates still leads the search towards a mate
-// that fits. A mate whose line starts the count again is understated so, and
-// left for the search to find.
-int BoundAtPly(int value, int ply, int fifty_move_counter) {
-  const int plies_left = FIFTY_MOVE_DRAW_COUNT - fifty_move_counter;
-  if (value >= MATE_THRESHOLD) {
-    const int mate_here = value - ply;
-    return MATE_SCORE - value <= plies_left ? mate_here : mate_here - SHORT_OF_MATE_SHIFT;
-  }
-  if (value <= -MATE_THRESHOLD) {
-    const int mated_here = value + ply;
-    return MATE_SCORE + value <= plies_left ? mated_here : mated_here + SHORT_OF_MATE_SHIFT;
-  }
-  return value;
+// land after the hundredth half-move from this node's. Only the bound that
+// claims the mate then claims too much: a winning mate's lower bound, a losing
+// mate's upper bound. Such a bound is worth no more than the largest score
+// short of a mate, less the mate's distance, so that the nearer of two such
+// mates still leads the search towards a mate that fits. The other bound only
+// claims less where the mate cannot land, and keeps its value: a mate whose
+// line starts the count again is then still bounded by it. From the counts
+// the key tells apart, an entry was stored at the node's own count, under the
+// same rule: its mates stand as they are.
+bool MateLandsInTime(int value, int fifty_move_counter) {
+  if (fifty_move_counter >= FIFTY_MOVE_COUNT_KEYED_FROM) return true;
+  return MATE_SCORE - std::abs(value) <= FIFTY_MOVE_DRAW_COUNT - fifty_move_counter;
+}
+
+int LowerBoundAtPly(int value, int ply, int fifty_move_counter) {
+  if (value <= -MATE_THRESHOLD) return value + ply;
+  if (value < MATE_THRESHOLD) return value;
+  const int mate_here = value - ply;
+  return MateLandsInTime(value, fifty_move_counter) ? mate_here : mate_here - SHORT_OF_MATE_SHIFT;
+}
+
+int UpperBoundAtPly(int value, int ply, int fifty_move_counter) {
+  if (value >= MATE_THRESHOLD) return value - ply;
+  if (value > -MATE_THRESHOLD) return value;
+  const int mated_here = value + ply;
+  return MateLandsInTime(value, fifty_move_counter) ? mated_here : mated_here + SHORT_OF_MATE_SHIFT;
 }
 
 bool IsCurrent(const TRANSPOSITION_ENTRY& entry, int age) { return entry.Age() == age; }
@@ -68,8 +79,8 @@ void TRANSPOSITION_ENTRY::MergeBounds(const TRANSPOSITION_ENTRY& other) {
 TranspositionProbe TRANSPOSITION_ENTRY::TestBounds(int ply, int fifty_move_counter, int depth,
                                                    int bound) const {
   if (Depth() < depth) return PROBE_UNDECIDED;
-  const int lower = BoundAtPly(lower_bound, ply, fifty_move_counter);
-  const int upper = BoundAtPly(upper_bound, ply, fifty_move_counter);
+  const int lower = LowerBoundAtPly(lower_bound, ply, fifty_move_counter);
+  const int upper = UpperBoundAtPly(upper_bound, ply, fifty_move_counter);
   if (LowerIsDeeper()) {
     if (lower >= bound) return PROBE_REACHES_BOUND;
     if (upper >= bound) return PROBE_UNDECIDED;

@@ -243,36 +243,52 @@ TEST(TranspositionTable, MateBoundsAreReadRelativeToThePly) {
   EXPECT_EQ(tt.Probe(0x43, 6, 0, 100, MatedAtPly(12), m, t, f), 3);
 }
 
-// Probed by the key alone: a stored mate six plies away answers
-// as a mate only where it lands by the hundredth half-move. Elsewhere it
-// reads just short of the mate scores, less its distance from the root (so
-// the nearer of two such mates still counts more). Other bounds read the
-// same at any count.
+// Probed by the key alone: a stored mate 26 plies away answers as a mate
+// only where it lands by the hundredth half-move. Elsewhere the bound that
+// claims it reads just short of the mate scores, less its distance from the
+// root (so the nearer of two such mates still counts more). The other bounds
+// read the same at any count, and so does every bound from the count the
+// key holds on: such an entry was stored at the node's own count.
 TEST(TranspositionTable, MatesThatLandAfterTheFiftyMoveMarkReadAsNoMate) {
   TRANSPOSITION_TABLE tt;
-  tt.Store(Result(0x42, MateAtPly(6), 100, true));    // mates six plies on
-  tt.Store(Result(0x43, MatedAtPly(6), 100, false));  // mated six plies on
+  tt.Store(Result(0x42, MateAtPly(26), 100, true));    // mates 26 plies on
+  tt.Store(Result(0x43, MatedAtPly(26), 100, false));  // mated 26 plies on
   tt.Store(Result(0x44, 3000, 100, true));
+  tt.Store(Result(0x45, MateAtPly(26), 100, false));  // at most a mate 26 plies on
+  tt.Store(Result(0x46, MatedAtPly(26), 100, true));  // at worst mated 26 plies on
   constexpr int LARGEST_NON_MATE = MATE_THRESHOLD - 1;
-  // Probed at ply 4: the mate lies ten plies from the root.
-  constexpr int LATE_MATE = LARGEST_NON_MATE - 10;
+  // Probed at ply 4: the mate lies 30 plies from the root.
+  constexpr int LATE_MATE = LARGEST_NON_MATE - 30;
   struct Case {
     uint64_t key;
     int counter, bound, verdict;
   };
   const Case cases[] = {
       // The mate lands on the hundredth half-move at most: it stands.
-      {0x42, 0, MateAtPly(10), 2},
-      {0x42, 94, MateAtPly(10), 2},
-      {0x43, 94, MatedAtPly(10) + 1, 1},
+      {0x42, 0, MateAtPly(30), 2},
+      {0x42, 74, MateAtPly(30), 2},
+      {0x43, 74, MatedAtPly(30) + 1, 1},
       // One half-move too late: a bound short of mate, never a mate.
-      {0x42, 95, MateAtPly(10), 3},
-      {0x42, 95, MATE_THRESHOLD, 3},
-      {0x42, 95, LATE_MATE, 2},
-      {0x42, 95, LATE_MATE + 1, 3},
-      {0x43, 95, MatedAtPly(10) + 1, 3},
-      {0x43, 95, -LATE_MATE, 3},
-      {0x43, 95, -LATE_MATE + 1, 1},
+      {0x42, 75, MateAtPly(30), 3},
+      {0x42, 75, MATE_THRESHOLD, 3},
+      {0x42, 75, LATE_MATE, 2},
+      {0x42, 75, LATE_MATE + 1, 3},
+      {0x43, 75, MatedAtPly(30) + 1, 3},
+      {0x43, 75, -LATE_MATE, 3},
+      {0x43, 75, -LATE_MATE + 1, 1},
+      // The other bounds claim only less where the mate cannot land: they
+      // keep their values, and still bound a mate whose line starts the
+      // count again.
+      {0x45, 75, LATE_MATE + 1, 3},
+      {0x45, 75, MateAtPly(30), 3},
+      {0x45, 75, MateAtPly(30) + 1, 1},
+      {0x46, 75, -LATE_MATE, 3},
+      {0x46, 75, MatedAtPly(30) + 1, 3},
+      {0x46, 75, MatedAtPly(30), 2},
+      // Stored at the node's own count: the mate stands.
+      {0x42, 79, MateAtPly(30), 3},
+      {0x42, 80, MateAtPly(30), 2},
+      {0x43, 95, MatedAtPly(30) + 1, 1},
       // Unsearched bounds and scores short of mate don't change.
       {0x42, 99, INFINITE_SCORE, 3},
       {0x44, 99, 3000, 2},

@@ -433,6 +433,26 @@ TEST(SearchHashFiftyMoves, AMateThatFitsNearTheMarkCostsASmallMultipleOfOneFarFr
   EXPECT_LE(nodes_to_mate(fen_near), 3 * far);
 }
 
+// The mate in seven below only lands at count 95 because the queen takes
+// the rook on the third ply and so starts the count again. The table's
+// bounds that only claim less near the mark must keep bounding it: the
+// search scores the mate its line plays, at no more than twice the cost far
+// from the mark. Both colours.
+TEST(SearchHashFiftyMoves, AMateThatStartsTheCountAgainIsScoredAsItIsPlayed) {
+  for (const char* placement : {"3k2r1/8/3K4/8/3Q4/8/8/8 w - - ", "8/8/8/3q4/8/3k4/8/3K2R1 b - - "}) {
+    SCOPED_TRACE(placement);
+    auto nodes_to_mate = [&](int counter) {
+      Search search;
+      EXPECT_TRUE(SearchFenToDepth(search, placement + std::to_string(counter) + " 1", 10));
+      EXPECT_EQ(search.best_score, MateAtPly(7)) << counter;
+      EXPECT_EQ(search.principal_variation.size(), 7u) << counter;
+      return search.node_count;
+    };
+    const uint64_t far = nodes_to_mate(0);
+    EXPECT_LE(nodes_to_mate(95), 2 * far);
+  }
+}
+
 // A search started to depth 1, its tree driven by hand.
 class SearchLimits : public ChildSearch {};
 
