@@ -90,24 +90,29 @@ void DrawResignAdvisor::ProbeTablebases(const Board& board) {
   }
 }
 
-void DrawResignAdvisor::Update(const Engine& engine, int score) { Update(engine.game.current.board, score); }
+void DrawResignAdvisor::Update(const Engine& engine, int score, ScoreKind kind) {
+  Update(engine.game.current.board, score, kind);
+}
 
-void DrawResignAdvisor::Update(const Board& board, int score) {
+// A lower bound proves no mate against the engine and no score at or below
+// any value: those streaks break, and only the one above contempt may grow.
+void DrawResignAdvisor::Update(const Board& board, int score, ScoreKind kind) {
   ++searches;
   ++since_engine_draw_offer;
-  if (score < -MATE_THRESHOLD) {
+  const bool exact = kind == EXACT_SCORE;
+  if (exact && score < -MATE_THRESHOLD) {
     mated = score < last_score;
     mate_distance = MovesToMate(score);
   } else {
     mated = false;
     mate_distance = -1;
   }
-  below_contempt_streak = score <= contempt - CONTEMPT_MARGIN ? below_contempt_streak + 1 : 0;
+  below_contempt_streak = exact && score <= contempt - CONTEMPT_MARGIN ? below_contempt_streak + 1 : 0;
   above_contempt_streak = score >= contempt + CONTEMPT_MARGIN ? above_contempt_streak + 1 : 0;
-  equal_contempt_streak = score == contempt ? equal_contempt_streak + 1 : 0;
+  equal_contempt_streak = exact && score == contempt ? equal_contempt_streak + 1 : 0;
   const int near_zero = HasQueens(board) ? NEAR_ZERO_WITH_QUEENS : NEAR_ZERO_WITHOUT_QUEENS;
-  near_zero_streak = std::abs(score) <= near_zero ? near_zero_streak + 1 : 0;
-  below_resign_streak = score <= ResignThreshold(board) ? below_resign_streak + 1 : 0;
+  near_zero_streak = exact && std::abs(score) <= near_zero ? near_zero_streak + 1 : 0;
+  below_resign_streak = exact && score <= ResignThreshold(board) ? below_resign_streak + 1 : 0;
   ProbeTablebases(board);
   last_score = score;
 }

@@ -27,10 +27,16 @@ class DrawResignAdvisor {
   // A new contempt value restarts the counters; the same value changes nothing.
   void SetContempt(int value);
 
+  // What the root score of a search says of the move played: its score, or
+  // only a lower bound when that move beat the others and its own search was
+  // cut short.
+  enum ScoreKind { EXACT_SCORE, LOWER_BOUND };
+
   // Counts the root score of a finished normal search, with the engine to
-  // move in the engine's game position.
-  void Update(const Engine& engine, int score);
-  void Update(const Board& board, int score);
+  // move in the engine's game position. A lower bound counts only for what
+  // it proves: that the score reaches it.
+  void Update(const Engine& engine, int score, ScoreKind kind = EXACT_SCORE);
+  void Update(const Board& board, int score, ScoreKind kind = EXACT_SCORE);
 
   bool ShouldAcceptDraw() const;
   bool ShouldOfferDraw() const;

@@ -279,7 +279,13 @@ void EngineDriver::HandleFinishedNormalSearch() {
   Engine& e = *engine;
   BasicProtocol& front_end = *e.protocol;
   DrawResignAdvisor& advisor = e.advisor;
-  advisor.Update(e, e.search->best_score);
+  // The advisor judges the move played, which may have beaten the best
+  // score without a score of its own.
+  const Search& search = *e.search;
+  if (search.best_move_unscored)
+    advisor.Update(e, search.best_move_lower_bound, DrawResignAdvisor::LOWER_BOUND);
+  else
+    advisor.Update(e, search.best_score);
 
   if (advisor.opponent_draw_offer) {
     if (advisor.ShouldAcceptDraw()) {

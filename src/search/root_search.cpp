@@ -135,14 +135,18 @@ int Search::SearchRootMove(RootMove& root_move, int position_type, int iteration
   return result;
 }
 
+// Winning mate scores are even: the next one up is two points higher.
+// Losing ones are odd: past their threshold the test steps two points too.
+int Search::ScoreToBeat(int best) {
+  if (best >= MATE_THRESHOLD && best % 2 == 0) return best + 2;
+  if (best + 1 < -MATE_THRESHOLD) return best + 2;
+  return best + 1;
+}
+
 bool Search::TestRootMove(RootMove& root_move, int position_type, int best, int iteration) {
   tree->StorePvInHashTable(root_move.principal_variation);
   score_change_kind = 0;
-  // Winning mate scores are even: the next one up is two points higher.
-  // Losing ones are odd: past their threshold the test steps two points too.
-  int test_bound = best + 1;
-  if (best >= MATE_THRESHOLD && best % 2 == 0) test_bound = best + 2;
-  if (best + 1 < -MATE_THRESHOLD) test_bound = best + 2;
+  const int test_bound = ScoreToBeat(best);
   const int r = tree->SearchChildZeroWindow(root_move.move, test_bound, iteration, position_type);
   tree->CollectPvFromHashTable(root_move);
   return r == test_bound - 1;

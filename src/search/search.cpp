@@ -46,6 +46,7 @@ void Search::Reset(int root_move_count_in, const SearchRequest& new_request) {
   best_move = 0;
   principal_variation.clear();
   best_score = 0;
+  best_move_unscored = false;
   start_timer.running = false;
   end_timer.running = false;
   ponder_hit_timer.running = false;
@@ -201,13 +202,18 @@ void Search::RunIterations() {
       root_moves.MoveToFront(i);
       RootMove& front = root_moves[0];
       time_manager.best_move_changed = true;
-      if (SearchReporter* reporter = ReporterOf(driver)) reporter->ReportNewPvCandidate(front.text);
       const Move saved_best = best_move;
       saved_pv.swap(principal_variation);
+      // Played if the search ends before its own score does: until then it
+      // is only proved to beat h.
       best_move = front.move;
+      best_move_unscored = true;
+      best_move_lower_bound = ScoreToBeat(h);
       StorePrincipalVariation(front.principal_variation);
+      if (SearchReporter* reporter = ReporterOf(driver)) reporter->ReportNewPvCandidate(front.text);
       converging_root_search_running = true;
       const int t = SearchRootMove(front, root_type, d, h, INFINITE_SCORE, h + 10);
+      best_move_unscored = false;
       if (t > h) {
         best_score = t;
         StorePrincipalVariation(front.principal_variation);

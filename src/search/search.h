@@ -60,6 +60,9 @@ class Search {
   // Root move scores: the converging search and the zero-window test.
   int SearchRootMove(RootMove& root_move, int position_type, int iteration, int lower, int upper, int guess);
   bool TestRootMove(RootMove& root_move, int position_type, int best, int iteration);
+  // What a root move proves when it fails the test against `best`: it
+  // scores at least this much (mate scores step by two).
+  static int ScoreToBeat(int best);
 
   SearchTree& Tree() { return *tree; }
   const SearchTree& Tree() const { return *tree; }
@@ -75,6 +78,11 @@ class Search {
   Move best_move = 0;
   std::vector<MoveWithText> principal_variation;
   int best_score = 0;
+  // Set while best_move is a root move that beat best_score and whose own
+  // search was cut short: best_score is then the last best move's, and
+  // best_move is only proved to score at least best_move_lower_bound.
+  bool best_move_unscored = false;
+  int best_move_lower_bound = 0;
   Timer start_timer;
   Timer end_timer;
   Timer ponder_hit_timer;

@@ -102,6 +102,31 @@ TEST_F(EndOfSearch, ResignationEndsTheGameOnlyOnTheConsole) {
   EXPECT_TRUE(E().game.IsRunning());
 }
 
+// A root move that beat a mate against the engine, and whose own search
+// was cut short, is played on its lower bound: no resignation on the score
+// of the move it beat. Kd8 only reaches the mark before the mate; Kd7 is
+// mated in four.
+TEST_F(EndOfSearch, TheAdvisorJudgesThePlayedMoveNotTheOneItBeat) {
+  const int kd7_mated_in_4 = -32759;
+  for (const bool unscored : {true, false}) {
+    SCOPED_TRACE(unscored ? "Kd8 beat Kd7's score" : "the score is Kd8's own");
+    MakeDriver(false);
+    SetUpPosition("2K5/8/8/8/3k4/8/8/4q3 w - - 91 1");
+    const Move kd8 = M("Kd8");
+    Search& search = *E().search;
+    search.best_move = kd8;
+    search.best_score = kd7_mated_in_4;
+    search.best_move_unscored = unscored;
+    search.best_move_lower_bound = Search::ScoreToBeat(kd7_mated_in_4);
+    search.principal_variation = {MoveWithText{kd8, ""}};
+    E().settings.search_state = SEARCH_STATE_NORMAL;
+    driver->OnSearchFinished(false);
+    EXPECT_TRUE(Logged("SendMove Kd8"));
+    EXPECT_EQ(Logged("Resign"), !unscored);
+    EXPECT_EQ(E().advisor.mated, !unscored);
+  }
+}
+
 TEST_F(EndOfSearch, PondersOnTheExpectedReply) {
   XBoardPonderingAfterE4();
   const Move e5 = M("e5");

@@ -211,6 +211,7 @@ class DriverTest : public ::testing::Test {
     Search& search = *E().search;
     search.best_move = best;
     search.best_score = score;
+    search.best_move_unscored = false;
     search.principal_variation.clear();
     for (const Move move : pv) search.principal_variation.push_back(MoveWithText{move, ""});
     try {

@@ -140,6 +140,36 @@ TEST(DrawResignAdvisor, MatesAgainstTheEngine) {
   }
 }
 
+// A lower bound (the move played beat the others, its own search cut short)
+// proves only that the score reaches it: no mate against the engine, no
+// score at or below anything. Streaks that need one break; the one above
+// contempt may still grow.
+TEST(DrawResignAdvisor, ALowerBoundNeitherResignsNorDraws) {
+  const Board board = BoardFromFen(START);
+  DrawResignAdvisor advisor = Advisor(true);
+  Feed(advisor, board, -900, 4);
+  advisor.Update(board, 0);
+  advisor.opponent_draw_offer = true;
+  for (const int bound : {MatedIn(2), -900, 0}) {
+    advisor.Update(board, bound, DrawResignAdvisor::LOWER_BOUND);
+    EXPECT_FALSE(advisor.mated) << bound;
+    EXPECT_EQ(advisor.mate_distance, -1) << bound;
+    EXPECT_FALSE(advisor.ShouldResign()) << bound;
+    EXPECT_FALSE(advisor.ShouldAcceptDraw()) << bound;
+    EXPECT_EQ(advisor.below_resign_streak + advisor.below_contempt_streak + advisor.equal_contempt_streak +
+                  advisor.near_zero_streak,
+              0)
+        << bound;
+  }
+  advisor.Update(board, 60, DrawResignAdvisor::LOWER_BOUND);
+  advisor.Update(board, 60, DrawResignAdvisor::LOWER_BOUND);
+  EXPECT_EQ(advisor.above_contempt_streak, 2);
+  // The same scores as the played move's own resign and accept as before.
+  advisor.Update(board, MatedIn(2));
+  EXPECT_TRUE(advisor.ShouldResign());
+  EXPECT_TRUE(advisor.ShouldAcceptDraw());
+}
+
 TEST(DrawResignAdvisor, SameMateTwiceIsNoNewsAndDistantMatesNeverResignSlowly) {
   const Board board = BoardFromFen(START);
   DrawResignAdvisor advisor = Advisor(false);

@@ -176,6 +176,36 @@ TEST(SearchIterations, AnAbortKeepsTheBestMoveFoundSoFar) {
   EXPECT_TRUE(search.game.IsLegalMove(search.best_move));
 }
 
+// A root move that beat the best score is played when the search ends
+// before its own score: the search says that the score is the beaten
+// move's, and what the played move is proved to be worth.
+TEST(SearchIterations, AnAbortAfterAMoveBeatTheBestScoreMarksItAsUnscored) {
+  Search search;
+  ScriptedDriver driver;
+  std::string candidate;
+  driver.reporter.on_candidate = [&](const std::string& text) {
+    if (search.iteration_depth < 2) return;
+    candidate = text;
+    throw search_aborted_exception(false);
+  };
+  ResetToFreshSearchState();
+  search.Start(Request(SEARCH_NORMAL, 8), GameFromFen(MIDDLEGAME), driver);
+  ASSERT_FALSE(candidate.empty());
+  EXPECT_FALSE(driver.discarded);
+  EXPECT_EQ(search.root_moves[0].text, candidate);
+  EXPECT_EQ(search.best_move, search.root_moves[0].move);
+  EXPECT_TRUE(search.best_move_unscored);
+  EXPECT_EQ(search.best_move_lower_bound, Search::ScoreToBeat(search.best_score));
+
+  // Once the move's own search has ended, the score is its own.
+  Search whole;
+  ScriptedDriver quiet;
+  ResetToFreshSearchState();
+  whole.Start(Request(SEARCH_NORMAL, 8), GameFromFen(MIDDLEGAME), quiet);
+  EXPECT_GT(quiet.reporter.candidates, 0);
+  EXPECT_FALSE(whole.best_move_unscored);
+}
+
 // Time checks follow the node rate: about eight a second, whatever the
 // speed of the node search. Analysis reads input at each of them.
 TEST(SearchTimeChecksLong, AnalysisPollsAboutEightTimesASecond) {

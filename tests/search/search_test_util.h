@@ -24,10 +24,16 @@ class RecordingReporter : public SearchReporter {
     last_depth = depth;
   }
   void ShowThinking(const Search&) override { ++thinking_calls; }
-  void ReportNewPvCandidate(const std::string&) override { ++candidates; }
+  void ReportNewPvCandidate(const std::string& move_text) override {
+    ++candidates;
+    if (on_candidate) on_candidate(move_text);
+  }
   void ReportSearchInstability() override { ++instabilities; }
   void ReportSearchStatistics(const Search&) override { ++statistics; }
 
+  // A test's action when a root move beats the best score; may throw
+  // search_aborted_exception.
+  std::function<void(const std::string&)> on_candidate;
   int depth_calls = 0;
   int last_depth = 0;
   int thinking_calls = 0;
