@@ -19,14 +19,11 @@ starts the count again.
 """
 import argparse
 import random
-import re
 import subprocess
 import sys
 from concurrent.futures import ThreadPoolExecutor
 
-MATE = 32767
-MATE_BOUND = 31767
-THINKING = re.compile(r"^\s*(\d+)\S*\s+(-?\d+)\s+(\d+)\s+(\d+)\s+(.*)$")
+from fifty_mate_suite import MATE, MATE_BOUND, THINKING
 
 
 def square_name(s):

@@ -16,14 +16,12 @@ hand the advisor another move's score).
 """
 import argparse
 import random
-import re
 import subprocess
 import sys
 from concurrent.futures import ThreadPoolExecutor
 
-from fifty_mate_suite import Failure, Solver, build_solver
+from fifty_mate_suite import THINKING, Failure, Solver, build_solver
 
-THINKING = re.compile(r"^\s*(\d+)\S*\s+(-?\d+)\s+(\d+)\s+(\d+)\s+(.*)$")
 FIFTY = 100
 LOSING_PLIES = 8  # mated within four moves
 
