@@ -212,7 +212,7 @@ FIRST_COLOUR=White
 # --- the match -------------------------------------------------------------
 # The engine runs under a watcher that records how it ended (crash or not).
 XBOARD_ARGS=(
-  -fcp "$TOOLS/xboard_engine_watch.sh $EXIT_LOG $ENGINE_CMD" -fd "$OUT/engine" -fn "$ENGINE_NAME" -firstProtocolVersion "$PROTOCOL"
+  -fcp "$TOOLS/xboard_engine_watch.py $EXIT_LOG $ENGINE_CMD" -fd "$OUT/engine" -fn "$ENGINE_NAME" -firstProtocolVersion "$PROTOCOL"
   -scp "$OPPONENT_CMD" -sd "$OUT/opponent" -sn "$OPPONENT_NAME" -secondProtocolVersion 2
   -matchGames "$GAMES" -matchPause "$PAUSE_MS" "${TC_ARGS[@]}"
   -firstPlaysBlack "$ENGINE_BLACK" "${START_ARGS[@]}"
