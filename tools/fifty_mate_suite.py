@@ -478,7 +478,7 @@ def selfcheck(args):
         ("stalemate", "k7/2Q5/1K6/8/8/8/8/8 b - - 0 1", "0 stalemate", "none stalemate"),
         ("the rook taken", "8/8/8/3kR3/8/8/8/K7 b - - 0 1", "0 draw", "d5e5 0 draw"),
         ("mated in 2 plies, Kh7 Rh1", "7k/5K2/8/8/8/8/8/R7 b - - 0 1", "-2 loss", "h8h7 1 win"),
-        # Mate in 16, the KRK maximum; stockfish, run as a black box, agrees ("go mate 16").
+        # Mate in 16 moves, the longest there is in KRK.
         ("KRK mate in 16", "K7/8/8/8/4k3/6R1/8/8 w - - 0 1", "31 win", None),
     ]
     for what, fen, dtm, best in hand:
