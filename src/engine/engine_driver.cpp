@@ -283,7 +283,7 @@ void EngineDriver::HandleFinishedNormalSearch() {
   // score without a score of its own.
   const Search& search = *e.search;
   if (search.best_move_unscored)
-    advisor.Update(e, search.best_move_lower_bound, DrawResignAdvisor::LOWER_BOUND);
+    advisor.Update(e, search.BestMoveLowerBound(), DrawResignAdvisor::LOWER_BOUND);
   else
     advisor.Update(e, search.best_score);
 

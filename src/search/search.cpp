@@ -208,7 +208,6 @@ void Search::RunIterations() {
       // is only proved to beat h.
       best_move = front.move;
       best_move_unscored = true;
-      best_move_lower_bound = ScoreToBeat(h);
       StorePrincipalVariation(front.principal_variation);
       if (SearchReporter* reporter = ReporterOf(driver)) reporter->ReportNewPvCandidate(front.text);
       converging_root_search_running = true;

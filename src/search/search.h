@@ -80,9 +80,9 @@ class Search {
   int best_score = 0;
   // Set while best_move is a root move that beat best_score and whose own
   // search was cut short: best_score is then the last best move's, and
-  // best_move is only proved to score at least best_move_lower_bound.
+  // best_move is only proved to score at least BestMoveLowerBound().
   bool best_move_unscored = false;
-  int best_move_lower_bound = 0;
+  int BestMoveLowerBound() const { return ScoreToBeat(best_score); }
   Timer start_timer;
   Timer end_timer;
   Timer ponder_hit_timer;

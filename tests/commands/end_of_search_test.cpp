@@ -117,7 +117,6 @@ TEST_F(EndOfSearch, TheAdvisorJudgesThePlayedMoveNotTheOneItBeat) {
     search.best_move = kd8;
     search.best_score = kd7_mated_in_4;
     search.best_move_unscored = unscored;
-    search.best_move_lower_bound = Search::ScoreToBeat(kd7_mated_in_4);
     search.principal_variation = {MoveWithText{kd8, ""}};
     E().settings.search_state = SEARCH_STATE_NORMAL;
     driver->OnSearchFinished(false);

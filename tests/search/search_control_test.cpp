@@ -195,7 +195,7 @@ TEST(SearchIterations, AnAbortAfterAMoveBeatTheBestScoreMarksItAsUnscored) {
   EXPECT_EQ(search.root_moves[0].text, candidate);
   EXPECT_EQ(search.best_move, search.root_moves[0].move);
   EXPECT_TRUE(search.best_move_unscored);
-  EXPECT_EQ(search.best_move_lower_bound, Search::ScoreToBeat(search.best_score));
+  EXPECT_EQ(search.BestMoveLowerBound(), Search::ScoreToBeat(search.best_score));
 
   // Once the move's own search has ended, the score is its own.
   Search whole;
